@@ -6,6 +6,9 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef READER_TEST_SCALE_FACTOR
+    qputenv("QT_SCALE_FACTOR", READER_TEST_SCALE_FACTOR);
+#endif
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
