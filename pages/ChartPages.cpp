@@ -101,8 +101,15 @@ std::string chartLoadMoreFunction(ChartKind kind) {
 }
 
 std::string chartLoadMoreLink(ChartKind kind, int nextPage) {
-    return std::string(kLoadMoreStart) + " class=\"btn btn-primary btn-block\" onClick=\"" +
-           chartLoadMoreFunction(kind) + "(" + std::to_string(nextPage) + ")\">Selebihnya</a>";
+    // Appended in place: GCC 12 warns falsely on the inlined temporaries of a
+    // chain of string additions here.
+    std::string link(kLoadMoreStart);
+    link += " class=\"btn btn-primary btn-block\" onClick=\"";
+    link += chartLoadMoreFunction(kind);
+    link += '(';
+    link += std::to_string(nextPage);
+    link += ")\">Selebihnya</a>";
+    return link;
 }
 
 bool isChartLoadMoreLink(ChartKind kind, std::string_view line) {

@@ -1,7 +1,7 @@
 // A book larger than the download limit: the reader hears why, in plain words,
 // and the detail page comes back.
-#include "tests/shell/ShellFixture.h"
 #include "bridge/qt/QtBookDownloader.h"
+#include "tests/shell/ShellFixture.h"
 
 using namespace sumberlaras;
 using namespace sumberlaras::testing;
@@ -23,12 +23,7 @@ TEST_F(BookDownloadLimit, ABookPastTheLimitIsRefusedWithAPlainMessage) {
     // Announced by its Content-Length, so the real limit is tested without fetching it.
     standin.serveOversized(file, QtBookDownloader::kDefaultMaxBytes + 1, true);
     dialogs.clear();
-    ASSERT_TRUE(spinUntil([&] {
-        return js(Chromium3, "!!document.querySelector('.btn-baca') && "
-                             "document.readyState === 'complete'")
-            .toBool();
-    }));
-    js(Chromium3, "document.querySelector('.btn-baca').click()");
+    ASSERT_TRUE(pressInPage(Chromium3, ".btn-baca"));
     ASSERT_TRUE(waitForDialogs(1));
     EXPECT_EQ(dialogs.texts()[0],
               "Request Error #671: Ukuran dokumen buku melebihi batas 512 MB, unduhan dihentikan");

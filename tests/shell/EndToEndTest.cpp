@@ -306,12 +306,9 @@ TEST_F(Shell, BookDownloadFailuresAndTheReadingLimit) {
     // The detail page is loaded again after each download: each click waits for the new
     // document (one not yet clicked in), or the click could go to the page being left.
     const auto clickReadButton = [&] {
-        ASSERT_TRUE(spinUntil([&] {
-            return js(Chromium3, "!window.readClicked && !!document.querySelector('.btn-baca') "
-                                 "&& document.readyState === 'complete'")
-                .toBool();
-        }));
-        js(Chromium3, "window.readClicked = true; document.querySelector('.btn-baca').click()");
+        ASSERT_TRUE(pressInPage(Chromium3, ".btn-baca",
+                                "!window.readClicked && !!document.querySelector('.btn-baca') "
+                                "&& (window.readClicked = true)"));
     };
 
     dialogs.clear();

@@ -27,6 +27,7 @@ protected:
     }
 
     ManualClock clock;
+    std::string shownDetail_;
 
     ReaderFace& reader() { return main->reader(); }
     bridge::Catalogue& catalogue() { return main->catalogue(); }
@@ -50,24 +51,30 @@ protected:
         signInAndWaitForHome();
     }
 
-    // The detail page of book `id` in Chromium3, ready for its read button.
-    // The page shown before is marked, so a click never lands on the page being left.
+    // The detail page of book `id` in Chromium3, with its read button.
     bool showDetail(const std::string& id) {
-        if (web(ViewId::Chromium3))
-            js(ViewId::Chromium3, "window.pageLeft = true");
+        shownDetail_ = id;
         js(ViewId::Chromium1, QString::fromStdString("app.detail('" + id + "')"));
         return spinUntil([&] {
             const JsonPtr d = splash->SawiraLib()->FDetailContentJson.get();
             if (!d || !d->contains("data") || readText((*d)["data"], "id") != id)
                 return false;
             return pageOf(ViewId::Chromium3) == "detail.html" &&
-                   js(ViewId::Chromium3, "!window.pageLeft && document.readyState === 'complete' "
-                                         "&& typeof app === 'object' && "
-                                         "!!document.querySelector('.btn-baca')")
+                   js(ViewId::Chromium3,
+                      QString::fromStdString(
+                          "document.readyState === 'complete' && "
+                          "typeof app === 'object' && !!document.querySelector(" +
+                          jsString(bacaButton(id)) + ")"))
                        .toBool();
         });
     }
-    void pressBaca() { js(ViewId::Chromium3, "document.querySelector('.btn-baca').click()"); }
+    // BACA of the book last shown. The detail page is written again after each
+    // opening, so only the button of that book is pressed, in whichever copy
+    // of the page is shown when the press lands.
+    void pressBaca() { ASSERT_TRUE(pressInPage(ViewId::Chromium3, bacaButton(shownDetail_))); }
+    static std::string bacaButton(const std::string& id) {
+        return ".btn-baca[onClick=\"app.baca('" + id + "')\"]";
+    }
 
     // The opening under way has ended, whatever its outcome.
     bool openingEnded() {

@@ -130,6 +130,28 @@ protected:
         });
     }
 
+    // Clicks the first element matching `selector` in `id` once the page is
+    // loaded with `app` ready and `condition` holds. The look and the click are
+    // one step in the page, so a page written again in between is never pressed
+    // on, and the call waits for the next one.
+    bool pressInPage(ViewId id, const std::string& selector,
+                     const std::string& condition = "true") {
+        const QString script = QString::fromStdString(
+            "(function(){if(document.readyState!=='complete'||typeof app!=='object'||!(" +
+            condition + "))return false;var e=document.querySelector(" + jsString(selector) +
+            ");if(!e)return false;e.click();return true;})()");
+        return spinUntil([&] { return js(id, script).toBool(); });
+    }
+    static std::string jsString(const std::string& text) {
+        std::string out = "'";
+        for (char c : text) {
+            if (c == '\\' || c == '\'')
+                out += '\\';
+            out += c;
+        }
+        return out + "'";
+    }
+
     // A page of the test's own, written into the data folder and shown in Chromium2.
     bool showOwnPage(const std::string& name, const std::string& html) {
         const std::string path = splash->SawiraLib()->FPath + "/" + name;

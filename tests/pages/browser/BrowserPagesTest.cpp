@@ -13,9 +13,10 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-#include "tests/pages/browser/RecordingPage.h"
 #include "pages/CataloguePages.h"
+#include "tests/pages/browser/RecordingPage.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SpinTry.h"
 
 using namespace sumberlaras;
 using namespace sumberlaras::testing;
@@ -175,7 +176,7 @@ void BrowserPagesTest::show(const Render& render) {
     QVERIFY2(shown.empty(), shown.empty() ? "" : shown.front().c_str());
     QVERIFY(page_->waitForLoad());
     // Ready handlers have run once jQuery says so.
-    QTRY_VERIFY(page_->eval("window.jQuery ? jQuery.isReady : false").toBool());
+    SPIN_VERIFY(page_->eval("window.jQuery ? jQuery.isReady : false").toBool());
 }
 
 std::map<QString, BrowserPagesTest::Render> BrowserPagesTest::renders() {
@@ -317,7 +318,7 @@ void BrowserPagesTest::elementsSendTheirCalls() {
     QFETCH(QString, call);
     show(renders().at(page));
     page_->eval(trigger);
-    QTRY_VERIFY(!page_->calls.isEmpty());
+    SPIN_VERIFY(!page_->calls.isEmpty());
     const QString got = QString::fromUtf8(
         QJsonDocument(page_->calls.first().toArray()).toJson(QJsonDocument::Compact));
     QCOMPARE(got, call);
@@ -331,7 +332,7 @@ void BrowserPagesTest::scopeMenuChangesTheSearchedScope() {
         page_->eval("$('.search-panel .dropdown-menu a[href=\"#its_equal\"]').click()");
         QCOMPARE(page_->eval("$('#search_concept').text()").toString(), QString("Penerbit"));
         page_->eval("$('#keyword').val('Mizan'); $('#submitSearch').submit()");
-        QTRY_COMPARE(page_->calls.size(), 1);
+        SPIN_COMPARE(page_->calls.size(), 1);
         QCOMPARE(QJsonDocument(page_->calls.first().toArray()).toJson(QJsonDocument::Compact),
                  QByteArray(R"(["searching",["Mizan","Penerbit"]])"));
         QVERIFY2(page_->scriptErrors.isEmpty(), qPrintable(page_->scriptErrors.join('\n')));
@@ -341,34 +342,33 @@ void BrowserPagesTest::scopeMenuChangesTheSearchedScope() {
 void BrowserPagesTest::departmentChangeKeepsTheCallsIntact() {
     show(renders().at("category"));
     pages_->renderDept(*view_, kHostile);
-    QTRY_COMPARE(page_->eval("$('#categoryContainer h3 a').text()").toString(),
+    SPIN_COMPARE(page_->eval("$('#categoryContainer h3 a').text()").toString(),
                  QString::fromStdString(kHostile));
     QCOMPARE(page_->eval("$('.select-category').length").toInt(), 1);
     page_->eval("$('#categoryContainer h3 a')[0].click(); $('#categoryContainer li a')[0].click()");
-    QTRY_COMPARE(page_->calls.size(), 2);
+    SPIN_COMPARE(page_->calls.size(), 2);
     const QJsonValue h = QString::fromStdString(kHostile);
     QCOMPARE(page_->calls[0].toArray(), (QJsonArray{"kategoriKonten", QJsonArray{h, "1", h, h}}));
     QCOMPARE(page_->calls[1].toArray(),
              (QJsonArray{"subKategoriKonten", QJsonArray{h, "1", h, h}}));
     pages_->renderDept(*view_, "none");
-    QTRY_COMPARE(page_->eval("$('#categoryContainer').children().length").toInt(), 0);
+    SPIN_COMPARE(page_->eval("$('#categoryContainer').children().length").toInt(), 0);
     QVERIFY2(page_->scriptErrors.isEmpty(), qPrintable(page_->scriptErrors.join('\n')));
 }
 
 void BrowserPagesTest::bannerCarouselPlaysWithDotsAndNoArrows() {
     show(renders().at("home"));
-    QTRY_VERIFY(page_->eval("$('.banner').hasClass('slick-initialized')").toBool());
+    SPIN_VERIFY(page_->eval("$('.banner').hasClass('slick-initialized')").toBool());
     QCOMPARE(page_->eval("$('.banner .slick-dots li').length").toInt(), 3);
     QCOMPARE(page_->eval("$('.banner .slick-arrow').length").toInt(), 0);
     QCOMPARE(page_->eval("$('.banner').slick('slickGetOption', 'autoplaySpeed')").toInt(), 2000);
     // It moves on by itself, a couple of seconds at most.
-    QTRY_VERIFY_WITH_TIMEOUT(page_->eval("$('.banner').slick('slickCurrentSlide')").toInt() != 0,
-                             8000);
+    SPIN_VERIFY(page_->eval("$('.banner').slick('slickCurrentSlide')").toInt() != 0);
 }
 
 void BrowserPagesTest::bookRowShowsSixCardsAndStarsAreReadOnly() {
     show(renders().at("home"));
-    QTRY_VERIFY(page_->eval("$('.multiple-items').first().hasClass('slick-initialized')").toBool());
+    SPIN_VERIFY(page_->eval("$('.multiple-items').first().hasClass('slick-initialized')").toBool());
     QCOMPARE(page_->eval("$('.multiple-items').first().find('.slick-slide.slick-active').length")
                  .toInt(),
              6);
@@ -392,7 +392,7 @@ void BrowserPagesTest::lazyImagesGetTheirAddress() {
             "(function () { var i = document.querySelector('.slick-active img.lazyload') ||"
             " document.querySelector('img.lazyload');"
             " return i.getAttribute('src') === i.getAttribute('data-src'); })()";
-        QTRY_VERIFY2(page_->eval(firstShown).toBool(), name);
+        SPIN_VERIFY2(page_->eval(firstShown).toBool(), name);
     }
 }
 

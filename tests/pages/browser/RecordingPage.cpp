@@ -2,10 +2,11 @@
 
 #include <QJsonDocument>
 #include <QSignalSpy>
-#include <QTest>
 #include <QWebEngineCertificateError>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+
+#include "tests/support/SpinUntil.h"
 
 namespace sumberlaras::testing {
 
@@ -24,7 +25,7 @@ constexpr auto kAppStub = R"JS(
 })();
 )JS";
 
-constexpr int kLoadWaitMs = 20000;
+constexpr std::chrono::seconds kLoadWait{20};
 
 } // namespace
 
@@ -51,13 +52,13 @@ RecordingPage::RecordingPage(QObject* parent) : QWebEnginePage(parent) {
 
 bool RecordingPage::waitForLoad() {
     const int before = loads_;
-    return QTest::qWaitFor([&] { return loads_ > before; }, kLoadWaitMs) && lastLoadOk_;
+    return spinUntil([&] { return loads_ > before; }, kLoadWait) && lastLoadOk_;
 }
 
 bool RecordingPage::loadAndWait(const QUrl& url) {
     const int before = loads_;
     load(url);
-    if (!QTest::qWaitFor([&] { return loads_ > before; }, kLoadWaitMs))
+    if (!spinUntil([&] { return loads_ > before; }, kLoadWait))
         return false;
     return lastLoadOk_;
 }
@@ -69,7 +70,7 @@ QVariant RecordingPage::eval(const QString& script) {
         result = value;
         done = true;
     });
-    if (!QTest::qWaitFor([&] { return done; }, kLoadWaitMs))
+    if (!spinUntil([&] { return done; }, kLoadWait))
         qWarning("script did not answer: %s", qPrintable(script.left(200)));
     return result;
 }

@@ -10,10 +10,11 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include "pages/CataloguePages.h"
 #include "tests/pages/browser/RecordingPage.h"
 #include "tests/pages/browser/StandinAnswers.h"
-#include "pages/CataloguePages.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SpinTry.h"
 #include "tests/support/Standin.h"
 
 using namespace sumberlaras;
@@ -147,7 +148,7 @@ void ScreenshotPagesTest::pageLooksFinished() {
     render.at(name)();
     QVERIFY(dialogs_.shown().empty());
     QVERIFY(page_->waitForLoad());
-    QTRY_VERIFY(page_->eval("window.jQuery ? jQuery.isReady : false").toBool());
+    SPIN_VERIFY(page_->eval("window.jQuery ? jQuery.isReady : false").toBool());
     // The introduction window would cover the home page; close it for the picture.
     page_->eval("window.jQuery && $('#myModal').modal && $('#myModal').modal('hide')");
 
@@ -164,7 +165,7 @@ void ScreenshotPagesTest::pageLooksFinished() {
                 " return Array.prototype.every.call(all, function (i) {"
                 "  return i.complete && i.naturalWidth > 0 && i.src.indexOf('%2') === 0; }); })()")
                 .arg(selector, QString::fromStdString(base_));
-        QTRY_VERIFY2_WITH_TIMEOUT(page_->eval(loaded).toBool(), qPrintable(selector), 15000);
+        SPIN_VERIFY2(page_->eval(loaded).toBool(), qPrintable(selector));
     }
     if (name == "home" || name == "chart" || name == "search" || name == "sentence") {
         const std::string header = textOf((*client_.get())["data"], "warna_header");
