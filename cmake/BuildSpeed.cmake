@@ -30,7 +30,7 @@ endif()
 
 # Precompiled headers. A target's kind is what it links, directly or through
 # our own libraries: JSON only, Qt Widgets or Qt WebEngine, with or without the
-# stand-in's HTTP server and GoogleTest, position independent or not. One
+# stand-in's HTTP server and GoogleTest, with Qt's flags or without. One
 # header is precompiled per kind and reused by every target of that kind, since
 # the flags must match; the target links what the header's host links, so both
 # compile with the same definitions. QtTest stays out: it defines its user's
@@ -93,25 +93,18 @@ function(sumberlaras_targets_below dir out)
     set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# A target that exists to build the precompiled header its kind shares.
-function(sumberlaras_pch_host host headers libs exe pic)
+# A library that exists to build the precompiled header its kind shares.
+function(sumberlaras_pch_host host headers libs)
     set(source ${CMAKE_BINARY_DIR}/pch/${host}.cpp)
     set(text "// Builds the precompiled header of its kind; nothing of its own.\n")
-    if(exe)
-        string(APPEND text "int main() { return 0; }\n")
-    endif()
     if(EXISTS ${source})
         file(READ ${source} old)
     endif()
     if(NOT old STREQUAL text)
         file(WRITE ${source} "${text}")
     endif()
-    if(exe)
-        add_executable(${host} EXCLUDE_FROM_ALL ${source})
-    else()
-        add_library(${host} STATIC EXCLUDE_FROM_ALL ${source})
-    endif()
-    set_target_properties(${host} PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ${pic})
+    add_library(${host} STATIC EXCLUDE_FROM_ALL ${source})
+    set_target_properties(${host} PROPERTIES AUTOMOC OFF)
     target_link_libraries(${host} PRIVATE ${libs})
     target_precompile_headers(${host} PRIVATE ${headers})
 endfunction()
@@ -158,21 +151,15 @@ function(sumberlaras_precompile_all)
             list(APPEND headers ${pch_tests})
             list(APPEND libs ${pch_tests_libs})
         endif()
-        # Qt's targets make their users position independent.
-        set(pic OFF)
-        if(closure MATCHES "Qt6::")
-            set(pic ON)
-            string(APPEND kind _pic)
+        # Qt's targets compile their users position independent (-fPIC),
+        # which a precompiled header must match.
+        if(closure MATCHES "Qt6::" AND NOT kind MATCHES "^(widgets|browser)")
+            string(APPEND kind _qt)
+            list(APPEND libs Qt6::Core)
         endif()
-        if(type STREQUAL "EXECUTABLE")
-            set(host pch_${kind}_exe)
-            set(exe TRUE)
-        else()
-            set(host pch_${kind}_lib)
-            set(exe FALSE)
-        endif()
+        set(host pch_${kind})
         if(NOT TARGET ${host})
-            sumberlaras_pch_host(${host} "${headers}" "${libs}" ${exe} ${pic})
+            sumberlaras_pch_host(${host} "${headers}" "${libs}")
         endif()
         target_link_libraries(${target} PRIVATE ${libs})
         target_precompile_headers(${target} REUSE_FROM ${host})
