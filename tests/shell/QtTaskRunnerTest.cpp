@@ -37,11 +37,11 @@ TEST(QtTaskRunner, MessagesThenCompletionArriveOnTheMainThreadInOrder) {
             t.postMessage(i, "m" + std::to_string(i));
     };
     spec.onMessage = [&](Task&, int, const std::string& text) {
-        onMain = onMain && QThread::currentThread() == qApp->thread();
+        onMain = onMain && QThread::currentThread() == QCoreApplication::instance()->thread();
         seen.push_back(text);
     };
     spec.onCompleted = [&](Task& t) {
-        onMain = onMain && QThread::currentThread() == qApp->thread();
+        onMain = onMain && QThread::currentThread() == QCoreApplication::instance()->thread();
         seen.push_back("done:" + t.label());
     };
     runner.start(std::move(spec));
@@ -132,7 +132,8 @@ TEST(QtTaskRunner, PostRunsOnTheMainThreadFromAnyThread) {
     QtTaskRunner runner;
     bool ran = false;
     std::thread([&] {
-        runner.post([&] { ran = QThread::currentThread() == qApp->thread(); });
+        runner.post(
+            [&] { ran = QThread::currentThread() == QCoreApplication::instance()->thread(); });
     }).join();
     EXPECT_TRUE(spinUntil([&] { return ran; }));
 }

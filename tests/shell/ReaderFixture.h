@@ -54,10 +54,13 @@ protected:
     // The detail page of book `id` in Chromium3, with its read button.
     bool showDetail(const std::string& id) {
         shownDetail_ = id;
+        // The answer to this request, not the one before it (held, so that
+        // the new one cannot take its address).
+        const JsonPtr before = splash->SawiraLib()->FDetailContentJson.get();
         js(ViewId::Chromium1, QString::fromStdString("app.detail('" + id + "')"));
         return spinUntil([&] {
             const JsonPtr d = splash->SawiraLib()->FDetailContentJson.get();
-            if (!d || !d->contains("data") || readText((*d)["data"], "id") != id)
+            if (!d || d == before || !d->contains("data") || readText((*d)["data"], "id") != id)
                 return false;
             return pageOf(ViewId::Chromium3) == "detail.html" &&
                    js(ViewId::Chromium3,
