@@ -6,7 +6,7 @@
 # folder reuses the objects of the last one; the sloppiness lets it cache
 # compiles that use a precompiled header.
 option(SUMBERLARAS_CCACHE "Compile through ccache when it is installed" ON)
-set(SUMBERLARAS_CCACHE_SIZE "16G" CACHE STRING
+set(SUMBERLARAS_CCACHE_SIZE "8G" CACHE STRING
     "Size of the ccache cache: enough for build/, build-asan/, build-tsan/ and build-fuzz/")
 find_program(CCACHE_PROGRAM ccache)
 if(SUMBERLARAS_CCACHE AND CCACHE_PROGRAM)
