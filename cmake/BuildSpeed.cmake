@@ -20,6 +20,13 @@ if(SUMBERLARAS_CCACHE AND CCACHE_PROGRAM)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${ccache_launcher})
 endif()
 
+# Qt's test library defines its user's source and build folders, which only
+# QFINDTESTDATA reads, and we do not use it: such paths are new in every clone,
+# and every test file would be compiled again instead of coming from ccache.
+get_target_property(qt_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+list(FILTER qt_test_definitions EXCLUDE REGEX "^QT_TESTCASE_")
+set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${qt_test_definitions}")
+
 # mold links the test programs, each with Qt and its debug information, in a
 # fraction of the time of the default linker.
 option(SUMBERLARAS_FAST_LINKER "Link with mold when it is installed" ON)

@@ -49,7 +49,7 @@ private:
 };
 
 void ScreenshotPagesTest::initTestCase() {
-#ifndef SUMBERLARAS_STANDIN_EXE
+#ifndef PAGES_HAVE_STANDIN
     QSKIP("the stand-in service is not part of this build");
 #endif
     standin_ = std::make_unique<Standin>();
