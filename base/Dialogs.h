@@ -6,7 +6,7 @@
 
 namespace sumberlaras {
 
-// The four kinds of modal message the program shows.
+// The four kinds of message the program shows.
 enum class DialogKind { Error, Warning, Information, Confirmation };
 enum class DialogButtons { Ok, OkCancel, YesNo, Yes };
 enum class DialogAnswer { Ok, Cancel, Yes, No };
@@ -38,6 +38,9 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
     virtual DialogAnswer show(DialogKind kind, const std::string& text, DialogButtons buttons) = 0;
+    // An information that holds nothing up: shown, and the caller goes on at
+    // once, while the user reads it and closes it whenever they like.
+    virtual void inform(const std::string& text) = 0;
     // The full name of the file to write, or nothing when the user cancels.
     virtual std::optional<std::string> saveFileName(const SaveFileQuestion& question) = 0;
     // The chosen colour (0x00BBGGRR), preset with `initial`; nothing when cancelled.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <set>
 
 #include "annotations/Document.h"
@@ -302,6 +303,35 @@ std::string colourWord(uint32_t colorRef) {
     return best;
 }
 
+std::string indonesianMonths(const std::string& date) {
+    // Full names before their abbreviations; only whole words change.
+    static const std::pair<const char*, const char*> kMonths[] = {
+        {"January", "Januari"}, {"February", "Februari"}, {"March", "Maret"},
+        {"May", "Mei"},         {"June", "Juni"},         {"July", "Juli"},
+        {"August", "Agustus"},  {"October", "Oktober"},   {"December", "Desember"},
+        {"Aug", "Agu"},         {"Oct", "Okt"},           {"Dec", "Des"}};
+    const auto isLetter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    std::string out;
+    for (std::size_t i = 0; i < date.size();) {
+        if (!isLetter(date[i])) {
+            out += date[i++];
+            continue;
+        }
+        std::size_t end = i;
+        while (end < date.size() && isLetter(date[end]))
+            ++end;
+        std::string word = date.substr(i, end - i);
+        for (const auto& [english, indonesian] : kMonths)
+            if (word == english) {
+                word = indonesian;
+                break;
+            }
+        out += word;
+        i = end;
+    }
+    return out;
+}
+
 std::vector<NotesEntry> collectEntries(const Json& annotationObject, const Json& textCopyObject,
                                        int32_t halamanRomawi,
                                        const std::map<std::size_t, std::string>& highlightTexts,
@@ -328,9 +358,11 @@ std::vector<NotesEntry> collectEntries(const Json& annotationObject, const Json&
             } else if (type == "NOTES" && choice.notes) {
                 e.kind = EntryKind::Note;
                 e.text = annotations::readString(item, "text");
-                e.date = annotations::readString(item, "date");
+                e.date = indonesianMonths(annotations::readString(item, "date"));
+                e.colour = colourOf(item);
             } else if ((type == "RECTANGLE" || type == "INK") && choice.marks) {
-                e.kind = EntryKind::Mark;
+                e.kind = type == "INK" ? EntryKind::Pen : EntryKind::Rectangle;
+                e.colour = colourOf(item);
             } else {
                 continue;
             }
@@ -356,6 +388,37 @@ std::vector<NotesEntry> collectEntries(const Json& annotationObject, const Json&
                      [](const NotesEntry& a, const NotesEntry& b) { return a.page < b.page; });
     return entries;
 }
+
+namespace {
+
+const char* kindWord(EntryKind kind) {
+    switch (kind) {
+    case EntryKind::Highlight:
+        return "Sorotan";
+    case EntryKind::Note:
+        return "Catatan";
+    case EntryKind::Copy:
+        return "Kutipan";
+    case EntryKind::Rectangle:
+        return "Kotak";
+    case EntryKind::Pen:
+        return "Coretan";
+    }
+    return "";
+}
+
+// A mark's swatch and its kind, with its colour in words for those who do not
+// see the swatch, and a note's date: "Kotak (merah)", "Catatan (kuning, 11 Des 2026)".
+std::string htmlKind(const NotesEntry& e) {
+    std::string out = "<span class=\"swatch\" style=\"background:" + hexColour(e.colour) +
+                      "\"></span><span class=\"kind\">" + kindWord(e.kind) + "</span> (" +
+                      colourWord(e.colour);
+    if (e.kind == EntryKind::Note)
+        out += ", <span class=\"date\">" + htmlEscape(e.date) + "</span>";
+    return out + ")";
+}
+
+} // namespace
 
 std::string notesHtml(const reader::TDetailBook& book, const std::string& citation,
                       const std::vector<NotesEntry>& entries) {
@@ -394,19 +457,17 @@ std::string notesHtml(const reader::TDetailBook& book, const std::string& citati
         }
         switch (e.kind) {
         case EntryKind::Highlight:
-            out += "<li><span class=\"swatch\" style=\"background:" + hexColour(e.colour) +
-                   "\"></span><span class=\"kind\">Sorotan:</span> " + htmlEscape(e.text) +
-                   "</li>\n";
+            out += "<li>" + htmlKind(e) + ": " + htmlEscape(e.text) + "</li>\n";
             break;
         case EntryKind::Note:
-            out += "<li><span class=\"kind\">Catatan</span> <span class=\"date\">(" +
-                   htmlEscape(e.date) + ")</span>: " + htmlLines(e.text) + "</li>\n";
+            out += "<li>" + htmlKind(e) + ": " + htmlLines(e.text) + "</li>\n";
             break;
         case EntryKind::Copy:
             out += "<li><span class=\"kind\">Kutipan:</span> " + htmlEscape(e.text) + "</li>\n";
             break;
-        case EntryKind::Mark:
-            out += "<li>Tanda pada halaman " + htmlEscape(shownLabel(e.label)) + "</li>\n";
+        case EntryKind::Rectangle:
+        case EntryKind::Pen:
+            out += "<li>" + htmlKind(e) + "</li>\n";
             break;
         }
     }
@@ -436,14 +497,15 @@ std::string notesMarkdown(const reader::TDetailBook& book, const std::string& ci
             out += "- **Sorotan** (" + colourWord(e.colour) + "): " + markdownEscape(e.text) + "\n";
             break;
         case EntryKind::Note:
-            out += "- **Catatan** (" + markdownEscape(e.date) +
+            out += "- **Catatan** (" + colourWord(e.colour) + ", " + markdownEscape(e.date) +
                    "): " + markdownLines(e.text, "  ") + "\n";
             break;
         case EntryKind::Copy:
             out += "- **Kutipan**: " + markdownEscape(e.text) + "\n";
             break;
-        case EntryKind::Mark:
-            out += "- Tanda pada halaman " + markdownEscape(shownLabel(e.label)) + "\n";
+        case EntryKind::Rectangle:
+        case EntryKind::Pen:
+            out += "- **" + std::string(kindWord(e.kind)) + "** (" + colourWord(e.colour) + ")\n";
             break;
         }
     }

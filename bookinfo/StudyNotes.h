@@ -55,14 +55,14 @@ std::string highlightText(const std::vector<std::u16string>& boxTexts, std::size
 // Cut at a word boundary below `limit` characters (not bytes), ending "…".
 std::string cutAtWord(const std::string& text, std::size_t limit);
 
-enum class EntryKind { Highlight, Note, Copy, Mark };
+enum class EntryKind { Highlight, Note, Copy, Rectangle, Pen };
 struct NotesEntry {
-    EntryKind kind = EntryKind::Mark;
+    EntryKind kind = EntryKind::Rectangle;
     int page = 0;
     std::string label; // the copy rule's label; may be empty
     std::string text;
     std::string date;    // notes
-    uint32_t colour = 0; // highlights: 0x00BBGGRR
+    uint32_t colour = 0; // all but copies: 0x00BBGGRR
 };
 
 // The entries of an export, in page order and, within a page, in document
@@ -77,6 +77,9 @@ std::vector<NotesEntry> collectEntries(const Json& annotationObject, const Json&
 int pageOfLabel(const std::string& label, int32_t halamanRomawi);
 // The colour of a highlight as a word, for Markdown.
 std::string colourWord(uint32_t colorRef);
+// A note's date as the reader's system wrote it, with English month names
+// ("11 Dec 2026") in Indonesian ("11 Des 2026"); other text stays as it is.
+std::string indonesianMonths(const std::string& date);
 
 // The export's text: the book's heading, the citation (none when empty), then
 // the entries. Service and reader text is escaped for the format.

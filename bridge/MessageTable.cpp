@@ -155,6 +155,22 @@ std::string appScript(std::string_view transportObject) {
          "    });\n"
          "  }\n"
          "  connect();\n"
+         // A form sent before the page's own handler is attached, its scripts
+         // still loading, is held and sent again once the page has loaded: the
+         // browser never submits it itself, and the press is not lost.
+         "  var held = null;\n"
+         "  window.addEventListener('submit', function (e) {\n"
+         "    if (e.defaultPrevented) return;\n"
+         "    e.preventDefault();\n"
+         "    if (document.readyState !== 'complete') held = e.target;\n"
+         "  });\n"
+         "  window.addEventListener('load', function () {\n"
+         "    setTimeout(function () {\n"
+         "      var form = held;\n"
+         "      held = null;\n"
+         "      if (form && form.isConnected && form.requestSubmit) form.requestSubmit();\n"
+         "    }, 0);\n"
+         "  });\n"
          "})();\n";
     return s;
 }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
@@ -148,6 +149,28 @@ DialogAnswer QtDialogs::showHere(DialogKind kind, const std::string& text, Dialo
     }
     qCInfo(lcDialog, "answer: %s", answerName(answer));
     return answer;
+}
+
+void QtDialogs::inform(const std::string& text) {
+    auto* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    const QString shown = QString::fromStdString(text);
+    QPointer<QWidget> parent = parent_;
+    // Queued, so that a box opened from a worker or during a request's
+    // completion never runs inside it.
+    QMetaObject::invokeMethod(
+        app,
+        [shown, parent] {
+            qCInfo(lcDialog, "information, not waited for: %s", qPrintable(shown));
+            auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Informasi"),
+                                        shown, QMessageBox::Ok, parent.data());
+            box->setTextFormat(Qt::PlainText);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setWindowModality(Qt::NonModal);
+            box->show();
+        },
+        Qt::QueuedConnection);
 }
 
 namespace {

@@ -11,13 +11,14 @@
 
 namespace sumberlaras {
 
-// Modal message boxes. Callable from any thread: a call from a worker is
-// carried out on the main thread and waits for the answer.
+// Message boxes, modal but for `inform`. Callable from any thread: a call
+// from a worker is carried out on the main thread and waits for the answer.
 class QtDialogs final : public Dialogs {
 public:
     explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
     void setParent(QWidget* parent) { parent_ = parent; }
     DialogAnswer show(DialogKind kind, const std::string& text, DialogButtons buttons) override;
+    void inform(const std::string& text) override;
     std::optional<std::string> saveFileName(const SaveFileQuestion& question) override;
     std::optional<uint32_t> chooseColor(uint32_t initial) override;
     std::optional<FontChoice> chooseFont(const FontChoice& initial) override;

@@ -102,6 +102,8 @@ void TFormStudyNotes::showFor(int tabSheet, const reader::TDetailBook& book) {
     if (const std::optional<CitationStyle> first = bookinfo::defaultStyle(book))
         styleButton(*first)->setChecked(true);
     setWindowTitle(QStringLiteral("Ekspor Catatan Baca: ") + QString::fromStdString(book.judul));
+    if (!isVisible())
+        centreOverParent(this);
     show();
     raise();
     activateWindow();

@@ -198,6 +198,10 @@ private:
     bool streamProcess(std::unique_ptr<TPdfControl> view, const reader::TDetailBook& book, int tab,
                        reader::AnnotationFetch fetch);
     void openingEnded();
+    // A loan the service granted for a book that could not be opened goes
+    // back at once, on page 0 and without documents, unless a tab holds it.
+    void returnUnopenedLoan(const std::string& idBaca, const std::string& idKonten,
+                            const std::string& title);
     void startTimer(Ticker& timer, const std::string& name);
 
     // The active tab and its records.

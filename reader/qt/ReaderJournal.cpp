@@ -106,9 +106,12 @@ void ReaderFace::returnBooksLeftOpen(const std::string& member) {
     std::string list;
     for (const std::string& t : titles)
         list += "\n- " + t;
-    d_.dialogs.information("Buku yang masih terbuka saat aplikasi terakhir berhenti dikembalikan "
-                           "pada halaman terakhir yang dibaca, bersama anotasi dan kutipannya:" +
-                           list);
+    // Told without holding up the catalogue's first requests; the pending
+    // indicator says when the returns are through, or that one was refused.
+    d_.dialogs.inform("Buku yang masih terbuka saat aplikasi terakhir berhenti sedang "
+                      "dikembalikan pada halaman terakhir yang dibaca, bersama anotasi dan "
+                      "kutipannya:" +
+                      list);
 }
 
 std::size_t ReaderFace::returnsWaiting() const {

@@ -116,6 +116,7 @@ void ReaderFace::ReadPermissionRequestTerminated(const std::string& id,
     } catch (const std::exception& e) {
         // The fetched annotation copy belongs to no tab.
         reader::takeStoredAnnotation(d_.service.dataFolder(), id, r.fetch);
+        returnUnopenedLoan(readText(answer, "id_baca"), id, book.judul);
         openingEnded();
         d_.dialogs.error(std::string("Error Exception #1098 : ") + e.what());
         d_.links.showDetailAgain();
@@ -129,9 +130,25 @@ void ReaderFace::ReadPermissionRequestTerminated(const std::string& id,
     if (!streamProcess(std::move(view), book, tab, r.fetch)) {
         readDict.erase(id);
         --d_.globals.readCount;
+        returnUnopenedLoan(book.id_baca, book.id, book.judul);
     }
     openingEnded();
     d_.links.showDetailAgain();
+}
+
+void ReaderFace::returnUnopenedLoan(const std::string& idBaca, const std::string& idKonten,
+                                    const std::string& title) {
+    if (idBaca.empty())
+        return;
+    // The service hands an open loan out again: the book open in another tab
+    // keeps it.
+    for (const auto& [name, settings] : readerState)
+        if (settings.IdBaca == idBaca)
+            return;
+    outbox_.addReturnWithoutDocuments(d_.service.memberId(), idBaca, idKonten, title, 0,
+                                      d_.clock->now());
+    journalChanged();
+    pumpOutbox();
 }
 
 bool ReaderFace::streamProcess(std::unique_ptr<TPdfControl> view, const reader::TDetailBook& book,

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QWidget>
 
 #include "reader/qt/GlyphFont.h"
@@ -66,6 +67,19 @@ private:
 };
 
 } // namespace
+
+void centreOverParent(QWidget* window) {
+    window->adjustSize();
+    const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    QRect area;
+    if (parent && parent->isVisible())
+        area = parent->frameGeometry();
+    else if (const QScreen* screen = window->screen())
+        area = screen->availableGeometry();
+    else
+        return;
+    window->move(area.center() - window->rect().center());
+}
 
 void closeOnEscape(QWidget* window) {
     window->installEventFilter(new EscapeCloses(window));

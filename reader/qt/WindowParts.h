@@ -29,6 +29,10 @@ struct TitleBarLook {
 };
 TitleBar blackTitleBar(QWidget* window, const QString& title, const TitleBarLook& look);
 
+// Places a window that is about to show over the middle of its parent's
+// window, or of the screen when it has none, so it hides no toolbar.
+void centreOverParent(QWidget* window);
+
 // A borderless window still closes with Escape, wherever its focus is.
 void closeOnEscape(QWidget* window);
 

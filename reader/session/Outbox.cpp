@@ -80,10 +80,14 @@ void Outbox::addReturn(const std::string& member, const std::string& idBaca,
                        const std::string& idKonten, const std::string& title, int32_t pageIndex,
                        const std::optional<std::string>& annotations, const std::string& copiedText,
                        milliseconds now) {
-    OutboxEntry e{
-        0, member, idBaca, idKonten, title, OutboxKind::Return, std::to_string(pageIndex)};
-    add(e, now);
+    addReturnWithoutDocuments(member, idBaca, idKonten, title, pageIndex, now);
     addDocuments(member, idBaca, idKonten, title, annotations, copiedText, now);
+}
+
+void Outbox::addReturnWithoutDocuments(const std::string& member, const std::string& idBaca,
+                                       const std::string& idKonten, const std::string& title,
+                                       int32_t pageIndex, milliseconds now) {
+    add({0, member, idBaca, idKonten, title, OutboxKind::Return, std::to_string(pageIndex)}, now);
 }
 
 void Outbox::addDocuments(const std::string& member, const std::string& idBaca,
@@ -132,9 +136,19 @@ std::optional<std::string> Outbox::answered(uint64_t id, OutboxAnswer answer,
         if (it->kind == OutboxKind::Return) {
             // Final: the documents still go, as after an idle return.
             entries_.erase(it);
+            if (msg == kAlreadyReturned)
+                return std::nullopt;
             return "Pengembalian buku ditolak layanan: " + msg;
         }
         it->refused = true;
+        if (++it->refusals >= kRefusalsPerSignIn) {
+            // Kept, and not asked of the service again before the next sign-in.
+            it->waitsForSignIn = true;
+            it->attempts = 0;
+            return std::string(it->kind == OutboxKind::Annotations ? "Anotasi" : "Kutipan") +
+                   " \"" + it->title + "\" ditolak layanan: " + msg +
+                   ". Dikirim lagi saat Anda masuk berikutnya.";
+        }
         [[fallthrough]];
     case OutboxAnswer::Failed:
         it->attempts += 1;
@@ -149,6 +163,7 @@ void Outbox::signedIn(const std::string& member, milliseconds now) {
         if (e.member != member)
             continue;
         e.waitsForSignIn = false;
+        e.refusals = 0;
         e.due = now;
     }
 }

@@ -27,7 +27,16 @@ struct OutboxEntry {
     // A document the service refused is tried again, but no longer holds back
     // the entries of its loan behind it.
     bool refused = false;
+    // Refusals since the member's last sign-in: after kRefusalsPerSignIn the
+    // document rests until the next one.
+    int refusals = 0;
 };
+
+// How often a refused document is tried within one sign-in.
+inline constexpr int kRefusalsPerSignIn = 3;
+// The service's answer to a return it has taken already: a return tried again
+// after its first answer was lost hears it, and is through.
+inline constexpr const char* kAlreadyReturned = "Buku ini sudah dikembalikan";
 
 // How the service answered an entry.
 enum class OutboxAnswer {
@@ -55,6 +64,10 @@ public:
                    const std::string& idKonten, const std::string& title, int32_t pageIndex,
                    const std::optional<std::string>& annotations, const std::string& copiedText,
                    std::chrono::milliseconds now);
+    // A loan granted for a book that could not be opened: its return alone.
+    void addReturnWithoutDocuments(const std::string& member, const std::string& idBaca,
+                                   const std::string& idKonten, const std::string& title,
+                                   int32_t pageIndex, std::chrono::milliseconds now);
     // The documents of a loan that ended another way (an idle return).
     void addDocuments(const std::string& member, const std::string& idBaca,
                       const std::string& idKonten, const std::string& title,
@@ -69,7 +82,9 @@ public:
     std::optional<std::chrono::milliseconds> nextDue(const std::string& member) const;
 
     // What the service answered entry `id`. A refused return leaves, and its
-    // loan's documents are still sent; the notice to show is returned.
+    // loan's documents are still sent; a return the service has already taken
+    // counts as accepted. A document refused kRefusalsPerSignIn times waits for
+    // the member's next sign-in. The notice to show is returned.
     std::optional<std::string> answered(uint64_t id, OutboxAnswer answer, const std::string& msg,
                                         std::chrono::milliseconds now);
     // `member` signed in: their entries are due at once.

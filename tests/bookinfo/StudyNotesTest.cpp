@@ -51,9 +51,10 @@ struct Studied {
             data.push_back({{"page", page},
                             {"type", "NOTES"},
                             {"color", 374470},
-                            {"date", "10/12/26"},
+                            {"date", page == 2 ? "11 Dec 2026" : "10/12/26"},
                             {"text", "Catatan halaman " + p + "\nbaris kedua"}});
-            data.push_back({{"page", page}, {"type", "RECTANGLE"}, {"color", 255}});
+            data.push_back(
+                {{"page", page}, {"type", page == 7 ? "INK" : "RECTANGLE"}, {"color", 255}});
         }
         for (const char* label : {"II", "", "4"})
             copies["data"].push_back(
@@ -231,6 +232,21 @@ TEST(StudyNotes, StylesLabelsAndColours) {
     EXPECT_EQ(colourWord(0x00FFFF), "kuning");
     EXPECT_EQ(colourWord(0x00FF00), "hijau");
     EXPECT_EQ(colourWord(0x0000FF), "merah");
+}
+
+TEST(StudyNotes, NoteDatesSpeakIndonesian) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"11 Dec 2026", "11 Des 2026"},
+        {"3 May 2025", "3 Mei 2025"},
+        {"August 17, 1945", "Agustus 17, 1945"},
+        {"Oct-01-26", "Okt-01-26"},
+        {"10/12/26", "10/12/26"},
+        {"Decade Mayday", "Decade Mayday"},
+        {"11 Des 2026", "11 Des 2026"},
+        {"", ""},
+    };
+    for (const auto& [stored, shown] : cases)
+        EXPECT_EQ(indonesianMonths(stored), shown) << stored;
 }
 
 } // namespace

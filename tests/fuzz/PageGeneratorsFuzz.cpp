@@ -358,6 +358,9 @@ public:
     DialogAnswer show(DialogKind, const std::string& text, DialogButtons) override {
         fail(__FILE__, __LINE__, "a page is written without a dialog", shown(text));
     }
+    void inform(const std::string& text) override {
+        fail(__FILE__, __LINE__, "a page is written without a dialog", shown(text));
+    }
     std::optional<std::string> saveFileName(const SaveFileQuestion&) override { return {}; }
     std::optional<uint32_t> chooseColor(uint32_t) override { return {}; }
     std::optional<FontChoice> chooseFont(const FontChoice&) override { return {}; }

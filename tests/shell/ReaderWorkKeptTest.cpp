@@ -107,12 +107,8 @@ TEST_P(ReturnFailure, TheReturnAndItsDocumentsGoLaterInOrder) {
     ASSERT_TRUE(spinUntil([&] { return reader().outbox().empty(); }));
     EXPECT_FALSE(label("lblPending")->isVisible());
     // A stalled answer came after the service had taken the return: the
-    // second try hears that it is back already, and the reader is told so.
-    if (mode == "stall")
-        EXPECT_EQ(label("lblNotice")->text(),
-                  QStringLiteral("Pengembalian buku ditolak layanan: Buku ini sudah dikembalikan"));
-    else
-        EXPECT_FALSE(label("lblNotice")->isVisible());
+    // second try hears that it is back already, which is what it wanted.
+    EXPECT_FALSE(label("lblNotice")->isVisible()) << label("lblNotice")->text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReturnFailure,
@@ -131,8 +127,7 @@ TEST_F(ReaderWorkKept, AReturnWhileTheServiceIsDownGoesOnceItIsBack) {
     Standin again(standin.stateDir(), false, standin.port());
     later(5s);
     ASSERT_TRUE(waitForCalls("/api/wl/copyText", 1));
-    EXPECT_EQ(returnTraffic(),
-              (std::vector<std::string>{"bookReturn", "saveAnotasi", "copyText"}));
+    EXPECT_EQ(returnTraffic(), (std::vector<std::string>{"bookReturn", "saveAnotasi", "copyText"}));
     ASSERT_TRUE(spinUntil([&] { return reader().outbox().empty(); }));
     EXPECT_FALSE(label("lblPending")->isVisible());
 }
@@ -338,6 +333,7 @@ TEST_F(ReaderCrash, AKilledProgramsBookGoesBackOnItsPageWithItsMarks) {
     EXPECT_NE(bodyOf(calls("/api/wl/saveAnotasi")[0]).find("\"RECTANGLE\""), std::string::npos);
     ASSERT_FALSE(dialogs.texts().empty());
     EXPECT_NE(dialogs.texts().back().find("\n- "), std::string::npos) << dialogs.texts().back();
+    EXPECT_FALSE(dialogs.shown().back().modal) << "the home page's requests wait for no box";
 }
 
 } // namespace

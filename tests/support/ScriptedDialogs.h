@@ -19,6 +19,7 @@ public:
         std::string text;
         DialogButtons buttons;
         DialogAnswer answer;
+        bool modal = true; // false for an information that holds nothing up
     };
 
     void answerNext(DialogAnswer a) {
@@ -43,6 +44,12 @@ public:
         }
         shown_.push_back({kind, text, buttons, a});
         return a;
+    }
+
+    void inform(const std::string& text) override {
+        std::lock_guard lock(mutex_);
+        shown_.push_back(
+            {DialogKind::Information, text, DialogButtons::Ok, DialogAnswer::Ok, false});
     }
 
     // Cancelled when no answer is queued.

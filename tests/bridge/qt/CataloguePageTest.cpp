@@ -112,6 +112,25 @@ TEST_F(CataloguePageTest, ThePageStaysInTheFolderAndSubmitsNoForm) {
     EXPECT_EQ(view->url().fileName().toStdString(), "form.html");
 }
 
+// A press on Login while the page's scripts still load: the page's handler is
+// not there yet. The press signs in once the page is ready, once only.
+TEST_F(CataloguePageTest, AFormSentBeforeItsHandlerIsSentOnceTheHandlerIsThere) {
+    ASSERT_TRUE(show("login.html",
+                     "<html><body><form id='f'><input id='email' value='siti@sumberlaras.id'>"
+                     "<input name='kata_sandi' value='rahasia'><button id='b' "
+                     "type='submit'>Login</button></form>"
+                     "<script>document.getElementById('b').click();</script>"
+                     "<script>window.addEventListener('load', function () {"
+                     "document.getElementById('f').addEventListener('submit', function (e) {"
+                     "e.preventDefault(); app.executeLogin(document.getElementById('email').value,"
+                     " 'rahasia'); }); });</script></body></html>"));
+    EXPECT_TRUE(spinUntil([&] { return !delivered.empty(); }, std::chrono::seconds(10)));
+    settle();
+    EXPECT_EQ(delivered, std::vector<std::string>{"login"});
+    EXPECT_EQ(view->url().query().toStdString(), "");
+    EXPECT_EQ(view->url().fileName().toStdString(), "login.html");
+}
+
 TEST_F(CataloguePageTest, NothingOutsideTheFolderOrTheServiceIsFetched) {
     const std::string other = "http://127.0.0.1:" + std::to_string(otherHost.serverPort());
     std::ofstream(folder / "own.txt") << "milik sendiri";

@@ -80,6 +80,10 @@ TEST_F(ReaderJournal, ABookOpenAtACrashGoesBackOnItsPageWithItsMarksAtItsMembers
     EXPECT_NE(service.calls[1].find("\"RECTANGLE\""), std::string::npos) << service.calls[1];
     ASSERT_EQ(dialogs.texts().size(), 1u);
     EXPECT_NE(dialogs.texts()[0].find("\n- Ekonomi Desa 42"), std::string::npos);
+    // Told while the returns are still under way, and without holding up the
+    // catalogue's first requests behind a modal box.
+    EXPECT_NE(dialogs.texts()[0].find("sedang dikembalikan"), std::string::npos);
+    EXPECT_FALSE(dialogs.shown()[0].modal);
     EXPECT_TRUE(face->booksLeftOpen().empty());
     batch().fire();
     face->flushJournal();

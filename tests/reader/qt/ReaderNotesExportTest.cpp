@@ -71,8 +71,13 @@ TEST_F(ReaderNotesExport, TheHighlightsTextIsExportedOpenedAndRecordedOnce) {
 }
 
 TEST_F(ReaderNotesExport, AStyleTheBookLacksCannotBeChosen) {
+    face->move(200, 150);
     click("btnExportNotes");
     EXPECT_TRUE(window().isVisible());
+    // Over the middle of the reader's window, not over its toolbar.
+    const QPoint middle = face->window()->frameGeometry().center();
+    EXPECT_LE((window().frameGeometry().center() - middle).manhattanLength(), 2)
+        << window().x() << "," << window().y();
     EXPECT_FALSE(window().styleButton(bookinfo::CitationStyle::APA)->isEnabled());
     EXPECT_TRUE(window().styleButton(bookinfo::CitationStyle::MLA)->isChecked());
     window().styleButton(bookinfo::CitationStyle::APA)->click();

@@ -35,6 +35,44 @@ protected:
     QLabel* label(const char* name) const { return control<QLabel>(name); }
 };
 
+// The service granted a loan, but no tab could take the book: the loan goes
+// back at once, on page 0 and with no documents, so the copy is not held at
+// the service. A loan the service hands out again for a book open in a tab
+// stays with that tab.
+TEST_F(ReaderOutbox, ALoanForABookThatCouldNotBeOpenedGoesBackAtOnce) {
+    const struct {
+        const char* id;
+        const char* why;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {"44", "Tidak ada tab yang kosong", {"return baca-44 44 0"}},
+        {"41", "Buku ini sudah dibuka di tab lain", {}},
+    };
+    for (const char* id : {"41", "42", "43"})
+        open(id, toolsBookPdf());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        service.calls.clear();
+        dialogs.clear();
+        service.permissionAnswer = {{"code", "200"},
+                                    {"id_baca", std::string("baca-") + c.id},
+                                    {"page_index", 7},
+                                    {"file_anotasi", "0"}};
+        face->openBook(std::make_shared<std::string>(toolsBookPdf().toStdString()),
+                       std::make_shared<Json>(detailOf(c.id)));
+        tasks.finishAll();
+        std::vector<std::string> returns;
+        for (const std::string& call : service.calls)
+            if (!call.starts_with("permission") && !call.starts_with("download"))
+                returns.push_back(call);
+        EXPECT_EQ(returns, c.sent);
+        EXPECT_EQ(dialogs.texts(),
+                  std::vector<std::string>{std::string("Error Exception #1098 : ") + c.why});
+        EXPECT_TRUE(face->outbox().empty());
+        EXPECT_EQ(readCount, 3);
+    }
+}
+
 TEST_F(ReaderOutbox, AReturnWithoutNetworkIsSentLaterInOrder) {
     service.answersFromService = false; // what a dropped connection gives
     service.returnAnswer = {{"code", "500"}, {"msg", "Could not connect"}};

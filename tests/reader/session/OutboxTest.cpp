@@ -102,6 +102,44 @@ TEST(Outbox, ARefusedReturnIsFinalButItsDocumentsStillGo) {
     EXPECT_EQ(kinds(box.ready("m1", 5s)), (std::vector<OutboxKind>{OutboxKind::Annotations}));
 }
 
+TEST(Outbox, AReturnTheServiceTookAlreadyIsThroughAndItsDocumentsGo) {
+    Outbox box;
+    box.addReturn("m1", "b1", "7", "Buku", 1, std::string("{a}"), "{c}", 0ms);
+    // The first answer was lost; the second try hears that the book is back.
+    EXPECT_EQ(box.answered(box.ready("m1", 0ms)[0].id, OutboxAnswer::Refused,
+                           "Buku ini sudah dikembalikan", 0ms),
+              std::nullopt);
+    EXPECT_EQ(kinds(box.ready("m1", 0ms)), (std::vector<OutboxKind>{OutboxKind::Annotations}));
+}
+
+TEST(Outbox, ADocumentRefusedThreeTimesRestsUntilTheNextSignInAndIsToldOnce) {
+    Outbox box;
+    box.addDocuments("m1", "b1", "7", "Buku <b>", std::string("{a}"), "{c}", 0ms);
+    const uint64_t annotations = box.ready("m1", 0ms)[0].id;
+    box.answered(box.ready("m1", 0ms)[1].id, OutboxAnswer::Accepted, "", 0ms);
+    std::vector<std::optional<std::string>> notices;
+    for (auto at : {0ms, 5000ms, 35000ms}) {
+        ASSERT_EQ(box.ready("m1", at).size(), 1u) << at.count();
+        notices.push_back(box.answered(annotations, OutboxAnswer::Refused, "Format salah", at));
+    }
+    EXPECT_EQ(notices, (std::vector<std::optional<std::string>>{
+                           std::nullopt, std::nullopt,
+                           "Anotasi \"Buku <b>\" ditolak layanan: Format salah. Dikirim lagi saat "
+                           "Anda masuk berikutnya."}));
+    // Kept, for the journal too, but not sent again within this sign-in.
+    EXPECT_TRUE(box.ready("m1", 24h).empty());
+    EXPECT_EQ(box.nextDue("m1"), std::nullopt);
+    EXPECT_EQ(box.entries().size(), 1u);
+    EXPECT_EQ(Outbox::fromJson(box.toJson()).entries().size(), 1u);
+
+    box.signedIn("m1", 25h);
+    ASSERT_EQ(box.ready("m1", 25h).size(), 1u);
+    EXPECT_EQ(box.answered(annotations, OutboxAnswer::Refused, "Format salah", 25h), std::nullopt)
+        << "a new sign-in gets its own tries";
+    box.answered(annotations, OutboxAnswer::Accepted, "", 25h);
+    EXPECT_TRUE(box.empty());
+}
+
 TEST(Outbox, SavedEntriesComeBackInOrderWaitingForTheirMember) {
     Outbox box;
     box.addReturn("m1", "b1", "7", "Buku Ø", 4, std::string("{\n\t\"data\": []\n}"), "{}", 0ms);
