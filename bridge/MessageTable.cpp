@@ -158,6 +158,7 @@ std::string appScript(std::string_view transportObject) {
          // A form sent before the page's own handler is attached, its scripts
          // still loading, is held and sent again once the page has loaded: the
          // browser never submits it itself, and the press is not lost.
+         "  if (typeof window.addEventListener !== 'function') return;\n"
          "  var held = null;\n"
          "  window.addEventListener('submit', function (e) {\n"
          "    if (e.defaultPrevented) return;\n"

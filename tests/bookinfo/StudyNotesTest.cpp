@@ -138,7 +138,7 @@ TEST(StudyNotes, HostileTextStaysText) {
     const std::string html = notesHtml(s.book, hostile, s.entries());
     for (const char* never : {"<script", "<img", "<i>", "<b>"})
         EXPECT_EQ(html.find(never), std::string::npos) << never;
-    EXPECT_NE(html.find("(&quot;&gt;&lt;b&gt;)"), std::string::npos);
+    EXPECT_NE(html.find("<span class=\"date\">&quot;&gt;&lt;b&gt;</span>)"), std::string::npos);
     EXPECT_NE(html.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
     const std::string md = notesMarkdown(s.book, hostile, s.entries());
     for (const char* never : {"<script", "<img", "<i>", "](javascript", "[klik]"})

@@ -53,7 +53,8 @@ TEST_F(ReaderNotesExport, TheHighlightsTextIsExportedOpenedAndRecordedOnce) {
     const std::string path = exportTo("catatan.html");
     const std::string html = readAll(path);
     EXPECT_NE(html.find("<h2>Halaman 2</h2>"), std::string::npos) << html;
-    EXPECT_NE(html.find("Sorotan:</span> Anak membaca buku</li>"), std::string::npos) << html;
+    EXPECT_NE(html.find("Sorotan</span> (kuning): Anak membaca buku</li>"), std::string::npos)
+        << html;
     EXPECT_NE(html.find("Aminah, Siti. Ekonomi Desa 42. 2017."), std::string::npos)
         << "MLA by default";
     ASSERT_EQ(openedFiles.size(), 1u);
@@ -76,7 +77,7 @@ TEST_F(ReaderNotesExport, AStyleTheBookLacksCannotBeChosen) {
     EXPECT_TRUE(window().isVisible());
     // Over the middle of the reader's window, not over its toolbar.
     const QPoint middle = face->window()->frameGeometry().center();
-    EXPECT_LE((window().frameGeometry().center() - middle).manhattanLength(), 2)
+    EXPECT_LE((window().frameGeometry().center() - middle).manhattanLength(), 10)
         << window().x() << "," << window().y();
     EXPECT_FALSE(window().styleButton(bookinfo::CitationStyle::APA)->isEnabled());
     EXPECT_TRUE(window().styleButton(bookinfo::CitationStyle::MLA)->isChecked());

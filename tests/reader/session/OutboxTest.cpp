@@ -116,11 +116,16 @@ TEST(Outbox, ADocumentRefusedThreeTimesRestsUntilTheNextSignInAndIsToldOnce) {
     Outbox box;
     box.addDocuments("m1", "b1", "7", "Buku <b>", std::string("{a}"), "{c}", 0ms);
     const uint64_t annotations = box.ready("m1", 0ms)[0].id;
-    box.answered(box.ready("m1", 0ms)[1].id, OutboxAnswer::Accepted, "", 0ms);
     std::vector<std::optional<std::string>> notices;
     for (auto at : {0ms, 5000ms, 35000ms}) {
-        ASSERT_EQ(box.ready("m1", at).size(), 1u) << at.count();
+        const std::vector<OutboxEntry> now = box.ready("m1", at);
+        ASSERT_FALSE(now.empty()) << at.count();
+        ASSERT_EQ(now[0].id, annotations);
         notices.push_back(box.answered(annotations, OutboxAnswer::Refused, "Format salah", at));
+        // The copied passages behind it go all the same.
+        for (const OutboxEntry& e : box.ready("m1", at))
+            if (e.kind == OutboxKind::CopiedText)
+                box.answered(e.id, OutboxAnswer::Accepted, "", at);
     }
     EXPECT_EQ(notices, (std::vector<std::optional<std::string>>{
                            std::nullopt, std::nullopt,
