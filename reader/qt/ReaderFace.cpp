@@ -110,6 +110,8 @@ bool ReaderFace::hasOpenBooks() const {
 }
 
 void ReaderFace::releaseAll() {
+    // The service goes after this: no tick may reach it any more.
+    outboxTicker_->stop();
     notesExport_.reset();
     // Written while the records still stand; books still open stay in it.
     if (journal_) {

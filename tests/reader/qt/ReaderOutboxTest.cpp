@@ -73,6 +73,19 @@ TEST_F(ReaderOutbox, ALoanForABookThatCouldNotBeOpenedGoesBackAtOnce) {
     }
 }
 
+// The program closes: the service goes right after the reader lets go, so the
+// outbox's tick must not reach it any more (it did, and read a freed session).
+TEST_F(ReaderOutbox, AfterTheReleaseNoTickReachesTheService) {
+    service.answersFromService = false;
+    service.returnAnswer = {{"code", "500"}, {"msg", "Could not connect"}};
+    returnMarkedBook("42");
+    ASSERT_EQ(sent(), (std::vector<std::string>{"return"}));
+    face->releaseAll();
+    EXPECT_FALSE(face->outboxTicker().active());
+    later(1h);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"return"}));
+}
+
 TEST_F(ReaderOutbox, AReturnWithoutNetworkIsSentLaterInOrder) {
     service.answersFromService = false; // what a dropped connection gives
     service.returnAnswer = {{"code", "500"}, {"msg", "Could not connect"}};
