@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "bridge/NavigationPolicy.h"
+#include "pages/PageText.h"
 #include "shell/MainWindow.h"
 #include "shell/Splash.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -142,14 +143,9 @@ protected:
             ");if(!e)return false;e.click();return true;})()");
         return spinUntil([&] { return js(id, script).toBool(); });
     }
+    // `text` as a single-quoted script string, escaped as the pages escape theirs.
     static std::string jsString(const std::string& text) {
-        std::string out = "'";
-        for (char c : text) {
-            if (c == '\\' || c == '\'')
-                out += '\\';
-            out += c;
-        }
-        return out + "'";
+        return "'" + pages::jsString(text) + "'";
     }
 
     // A page of the test's own, written into the data folder and shown in Chromium2.
