@@ -121,7 +121,7 @@ TEST_F(Shell, HomePagingAndSignInAgain) {
 
     dialogs.answerNext(DialogAnswer::Ok);
     ASSERT_TRUE(waitForPage(Chromium1, "index.html"));
-    js(Chromium1, "app.logout()");
+    EXPECT_TRUE(callInPage(Chromium1, "app.logout()"));
     ASSERT_TRUE(spinUntil([&] { return !main->PanelHeader()->isVisible(); }));
     ASSERT_TRUE(waitForPage(Chromium1, "login.html"));
     signInAndWaitForHome();
@@ -132,7 +132,7 @@ TEST_F(Shell, HomePagingAndSignInAgain) {
 TEST_F(Shell, BrowsingAndBackWithoutARequest) {
     startAtLogin();
     signInAndWaitForHome();
-    js(Chromium1, "app.topChart()");
+    EXPECT_TRUE(callInPage(Chromium1, "app.topChart()"));
     ASSERT_TRUE(waitForPage(Chromium6, "topChart.html"));
     EXPECT_TRUE(front(Chromium6));
     const QString firstBook =
@@ -145,13 +145,13 @@ TEST_F(Shell, BrowsingAndBackWithoutARequest) {
     ASSERT_TRUE(waitForPage(Chromium3, "detail.html"));
     EXPECT_TRUE(front(Chromium3));
     standin.clearLog();
-    js(Chromium3, "app.backToChart()");
+    EXPECT_TRUE(callInPage(Chromium3, "app.backToChart()"));
     ASSERT_TRUE(spinUntil([&] { return front(Chromium6); }));
     EXPECT_TRUE(apiPaths(standin.log()).empty());
 
-    js(Chromium1, "app.loadKategori()");
+    EXPECT_TRUE(callInPage(Chromium1, "app.loadKategori()"));
     ASSERT_TRUE(waitForPage(Chromium4, "category.html"));
-    js(Chromium4, "app.changeDept('1', 'x')");
+    EXPECT_TRUE(callInPage(Chromium4, "app.changeDept('1', 'x')"));
     EXPECT_TRUE(apiPaths(standin.log()).empty());
     EXPECT_TRUE(dialogs.texts().empty());
 }
@@ -159,16 +159,17 @@ TEST_F(Shell, BrowsingAndBackWithoutARequest) {
 TEST_F(Shell, SearchChecksAndResults) {
     startAtLogin();
     signInAndWaitForHome();
-    js(Chromium1, "app.searching('', 'Penulis')");
+    EXPECT_TRUE(callInPage(Chromium1, "app.searching('', 'Penulis')"));
     ASSERT_TRUE(waitForDialogs(1));
-    js(Chromium1, "app.searching('ab', 'Kalimat')");
+    EXPECT_TRUE(callInPage(Chromium1, "app.searching('ab', 'Kalimat')"));
     ASSERT_TRUE(waitForDialogs(2));
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Kata Kunci Pencarian Wajib Diisi",
                                                          "Minimal masukkan 3-huruf"}));
     dialogs.clear();
     // The second search arrives while the first still runs.
     standin.failNext("/api/wl/searching", "delay", 1, 1500);
-    js(Chromium1, "app.searching('a', 'Penulis'); app.searching('b', 'Penulis');");
+    EXPECT_TRUE(
+        callInPage(Chromium1, "app.searching('a', 'Penulis'); app.searching('b', 'Penulis');"));
     ASSERT_TRUE(waitForDialogs(1));
     EXPECT_EQ(dialogs.texts()[0], "Harap Tunggu..Sedang Memproses Pencarian Sebelumnya");
     ASSERT_TRUE(waitForPage(Chromium7, "search_result.html"));
@@ -179,7 +180,7 @@ TEST_F(Shell, ClosingDuringAStalledRequestDoesNotWaitForIt) {
     startAtLogin();
     signInAndWaitForHome();
     standin.failNext("/api/wl/searching", "stall", 1, 60000);
-    js(Chromium1, "app.searching('ekonomi', 'Penulis')");
+    EXPECT_TRUE(callInPage(Chromium1, "app.searching('ekonomi', 'Penulis')"));
     ASSERT_TRUE(spinUntil([&] { return main->catalogue().isSearchRunning; }));
     // The stall limit is two minutes; a close that waited for it would hang the window.
     const auto start = std::chrono::steady_clock::now();
@@ -199,7 +200,7 @@ TEST_F(Shell, AnotherDeviceSignsInAsTheSameMember) {
         return second.LoginRequest("siti@sumberlaras.id", "baca1234");
     };
     EXPECT_EQ(other()["code"], "200");
-    js(Chromium1, "app.topChart()");
+    EXPECT_TRUE(callInPage(Chromium1, "app.topChart()"));
     ASSERT_TRUE(waitForDialogs(1));
     EXPECT_EQ(dialogs.texts()[0], "Authentication Error : Akun Anda Digunakan Pada Perangkat Lain");
     ASSERT_TRUE(waitForPage(Chromium1, "login.html"));
@@ -208,7 +209,7 @@ TEST_F(Shell, AnotherDeviceSignsInAsTheSameMember) {
     dialogs.clear();
     signInAndWaitForHome();
     EXPECT_EQ(other()["code"], "200");
-    js(Chromium1, "app.searching('buku', 'Semua')");
+    EXPECT_TRUE(callInPage(Chromium1, "app.searching('buku', 'Semua')"));
     ASSERT_TRUE(waitForDialogs(1));
     EXPECT_EQ(dialogs.texts()[0], "Authentication Error : Akun Anda Digunakan Di Perangkat Lain");
     ASSERT_TRUE(waitForPage(Chromium1, "login.html"));
@@ -320,7 +321,8 @@ TEST_F(Shell, BookDownloadFailuresAndTheReadingLimit) {
     EXPECT_TRUE(dialogs.texts().empty());
 
     main->catalogue().readCount = 3;
-    js(Chromium1, "app.baca('1'); app.bacaSection('1'); app.bacaKalimat('1', '2');");
+    EXPECT_TRUE(
+        callInPage(Chromium1, "app.baca('1'); app.bacaSection('1'); app.bacaKalimat('1', '2');"));
     ASSERT_TRUE(waitForDialogs(3));
     for (const auto& t : dialogs.texts())
         EXPECT_EQ(t, "Anda melebihi batas baca sebanyak 3 Buku");

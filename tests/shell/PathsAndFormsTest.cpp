@@ -1,6 +1,8 @@
 // The catalogue works from a data folder whose path needs encoding in an
 // address, and no page ever submits a form by itself.
+#include <QSignalSpy>
 #include <QTest>
+#include <QWebEngineView>
 
 #include "tests/shell/ShellFixture.h"
 
@@ -30,8 +32,9 @@ TEST_F(Forms, ALoginFormSentBeforeItsScriptsIsRefused) {
     startAtLogin();
     // The page's scripts never arrive, so the browser would submit the form itself.
     std::filesystem::remove(splash->SawiraLib()->FPath + "/js/jquery.js");
+    QSignalSpy reloaded(web(Chromium1), &QWebEngineView::loadFinished);
     main->view(Chromium1).reload();
-    spinUntil([] { return false; }, std::chrono::milliseconds(300));
+    ASSERT_TRUE(spinUntil([&] { return !reloaded.empty(); }));
     ASSERT_TRUE(waitForPage(Chromium1, "login.html"));
     js(Chromium1, "document.getElementById('email').value = 'siti@sumberlaras.id';"
                   "document.getElementById('kata_sandi').value = 'baca1234';"
@@ -57,12 +60,26 @@ TEST_F(Closing, MessagesAndNavigationsAfterTheCloseFindNothingReleased) {
     ASSERT_FALSE(splash); // the service client and the data folder are gone
     standin.clearLog();
     // A page still speaks and moves after the close was accepted.
-    web(Chromium1)->page()->runJavaScript("app.topChart(); app.detail('1');"
-                                          "location.href = 'file:///etc/hostname';");
+    bool spoke = false;
+    web(Chromium1)->page()->runJavaScript("app.topChart(); app.detail('1'); true",
+                                          [&](const QVariant&) { spoke = true; });
+    web(Chromium1)->page()->runJavaScript("location.href = 'file:///etc/hostname'");
     main->view(Chromium2).load(bridge::fileUrl(folder + "/index.html"));
     main->view(Chromium3).load("file:///etc/hostname");
-    spinUntil([] { return false; }, std::chrono::milliseconds(800));
-    EXPECT_TRUE(standin.log().empty());
+    ASSERT_TRUE(spinUntil([&] { return spoke; }));
+    // What the pages show (covers, banners) may still come; no call may. A
+    // call would come within moments on loopback: watched for that long.
+    auto apiCalls = [&] {
+        std::string logged;
+        for (const auto& entry : standin.log()) {
+            const std::string path = entry.value("path", "");
+            if (path.starts_with("/api/"))
+                logged += path + " ";
+        }
+        return logged;
+    };
+    spinUntil([&] { return !apiCalls().empty(); }, std::chrono::milliseconds(800));
+    EXPECT_EQ(apiCalls(), "");
     EXPECT_FALSE(std::filesystem::exists(folder));
     main.reset();
 }

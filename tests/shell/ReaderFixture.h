@@ -57,11 +57,21 @@ protected:
         // The answer to this request, not the one before it (held, so that
         // the new one cannot take its address).
         const JsonPtr before = splash->SawiraLib()->FDetailContentJson.get();
-        js(ViewId::Chromium1, QString::fromStdString("app.detail('" + id + "')"));
-        return spinUntil([&] {
+        // The home page may be written again (its next sections) just then:
+        // the call goes only into a loaded page with `app`, and again if that
+        // page went before its call reached the program.
+        const std::string call = "app.detail(" + jsString(id) + ")";
+        auto answered = [&] {
             const JsonPtr d = splash->SawiraLib()->FDetailContentJson.get();
-            if (!d || d == before || !d->contains("data") || readText((*d)["data"], "id") != id)
-                return false;
+            return d && d != before && d->contains("data") && readText((*d)["data"], "id") == id;
+        };
+        const bool asked = spinUntil([&] {
+            return callInPage(ViewId::Chromium1, call) &&
+                   spinUntil(answered, std::chrono::seconds(3));
+        });
+        if (!asked)
+            return false;
+        return spinUntil([&] {
             return pageOf(ViewId::Chromium3) == "detail.html" &&
                    js(ViewId::Chromium3,
                       QString::fromStdString(

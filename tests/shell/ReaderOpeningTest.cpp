@@ -70,12 +70,12 @@ TEST_F(ReaderOpening, FromTheDetailPageTheBookOpensInTheFirstTab) {
 
 TEST_F(ReaderOpening, FromAChartTheChartWaitsBehindTheReader) {
     signedIn();
-    js(ViewId::Chromium1, "app.topChart()");
+    EXPECT_TRUE(callInPage(ViewId::Chromium1, "app.topChart()"));
     ASSERT_TRUE(spinUntil([&] {
         return front(ViewId::Chromium6) &&
                !firstCall(ViewId::Chromium6, "app.bacaSection(").isEmpty();
     }));
-    js(ViewId::Chromium6, QString("app.bacaSection('%1')").arg(kLongBook));
+    EXPECT_TRUE(callInPage(ViewId::Chromium6, std::string("app.bacaSection('") + kLongBook + "')"));
     ASSERT_TRUE(spinUntil([&] { return catalogue().readCount == 1; }, std::chrono::seconds(30)));
     ASSERT_TRUE(openingEnded());
     EXPECT_TRUE(readerInFront());
@@ -85,7 +85,8 @@ TEST_F(ReaderOpening, FromAChartTheChartWaitsBehindTheReader) {
 
 TEST_F(ReaderOpening, ASentenceHitOpensOnItsPageWithTheSentenceMarked) {
     signedIn();
-    js(ViewId::Chromium1, "app.searching('ketekunan lebih penting', 'Kalimat')");
+    EXPECT_TRUE(
+        callInPage(ViewId::Chromium1, "app.searching('ketekunan lebih penting', 'Kalimat')"));
     ASSERT_TRUE(
         spinUntil([&] { return !firstCall(ViewId::Chromium7, "app.bacaKalimat(").isEmpty(); }));
     // A hit past the first page: a jump to page index 0 is no jump.
@@ -170,7 +171,7 @@ TEST_F(ReaderOpening, ASecondReadWhileOneIsOpeningIsRefused) {
     pressBaca();
     ASSERT_TRUE(spinUntil([&] { return catalogue().isOpeningBook; }));
     // Chromium3 shows the loading page now; the home page sends the second read.
-    js(ViewId::Chromium1, QString("app.baca('%1')").arg(kLongBook));
+    EXPECT_TRUE(callInPage(ViewId::Chromium1, std::string("app.baca('") + kLongBook + "')"));
     ASSERT_TRUE(waitForDialogs(1));
     EXPECT_EQ(dialogs.texts()[0], "Harap Tunggu..Sedang Membuka Buku");
     ASSERT_TRUE(openingEnded());

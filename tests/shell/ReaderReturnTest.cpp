@@ -246,7 +246,7 @@ TEST_F(ReaderReturn, AReturnDuringADroppedConnectionIsSentAtTheNextSignIn) {
 
     // Signing in again sends what waited, in order.
     dialogs.answerNext(DialogAnswer::Ok);
-    js(bridge::Chromium1, "app.logout()");
+    EXPECT_TRUE(callInPage(bridge::Chromium1, "app.logout()"));
     ASSERT_TRUE(waitForPage(bridge::Chromium1, "login.html"));
     signInAndWaitForHome();
     ASSERT_TRUE(waitForCalls("/api/wl/copyText", 1));

@@ -65,7 +65,7 @@ protected:
 
     void signOut() {
         dialogs.answerNext(DialogAnswer::Ok);
-        js(bridge::Chromium1, "app.logout()");
+        EXPECT_TRUE(callInPage(bridge::Chromium1, "app.logout()"));
         ASSERT_TRUE(waitForPage(bridge::Chromium1, "login.html"));
     }
     void signInAs(const std::string& user) {

@@ -143,6 +143,15 @@ protected:
             ");if(!e)return false;e.click();return true;})()");
         return spinUntil([&] { return js(id, script).toBool(); });
     }
+    // Runs `call` in `id` once the page is loaded with `app` ready; the look
+    // and the call are one step in the page.
+    bool callInPage(ViewId id, const std::string& call) {
+        const QString script = QString::fromStdString(
+            "(function(){if(document.readyState!=='complete'||typeof app!=='object')"
+            "return false;" +
+            call + ";return true;})()");
+        return spinUntil([&] { return js(id, script).toBool(); });
+    }
     // `text` as a single-quoted script string, escaped as the pages escape theirs.
     static std::string jsString(const std::string& text) {
         return "'" + pages::jsString(text) + "'";

@@ -17,7 +17,7 @@ TEST_F(StalledRequest, ADetailClickShowsItsPageWhileTheHomeRequestHangs) {
     signInAndWaitForHome();
     standin.failNext("/api/wl/listHomepage", "stall", 1, 60000);
     standin.clearLog();
-    js(Chromium1, "app.loadMore()");
+    EXPECT_TRUE(callInPage(Chromium1, "app.loadMore()"));
     ASSERT_TRUE(spinUntil(
         [&] { return standin.log().dump().find("/api/wl/listHomepage") != std::string::npos; }));
     ASSERT_TRUE(main->catalogue().FTaskControl);
