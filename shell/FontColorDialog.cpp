@@ -1,6 +1,6 @@
 #include "shell/FontColorDialog.h"
 
-#include "reader/qt/ColorRef.h"
+#include "base/qt/ColorRef.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -16,8 +16,9 @@
 #include <QWindow>
 
 #include "base/LogCategories.h"
+#include "base/qt/GlyphFont.h"
 #include "bridge/NavigationPolicy.h"
-#include "reader/qt/GlyphFont.h"
+#include "reader/face/ReturnDesk.h"
 #include "service/Envelope.h"
 #include "shell/PagesAdapter.h"
 #include "shell/ServiceAdapter.h"
@@ -165,7 +166,7 @@ void TFormMain::buildHeader() {
     connect(btnReader, &QPushButton::clicked, this, [this] { faces_->setCurrentWidget(reader_); });
     connect(btnAbout, &QPushButton::clicked, this, [this] { about_.show(); });
     // Ctrl+F: the search box of whichever face is in front.
-    auto* find = new QShortcut(ReaderFace::kFindKeys, this);
+    auto* find = new QShortcut(ReaderToolbar::kFindKeys, this);
     connect(find, &QShortcut::activated, this, [this] { focusSearch(); });
     header_->hide();
 }
@@ -382,7 +383,7 @@ bool TFormMain::FormCloseQuery() {
         return false;
     }
     // What the service has not taken yet stays on this machine.
-    if (const std::size_t kept = reader_ ? reader_->returnsWaiting() : 0)
+    if (const std::size_t kept = reader_ ? reader_->returnDesk().returnsWaiting() : 0)
         env_.dialogs.information(std::to_string(kept) +
                                  " pengembalian buku belum terkirim. Semuanya disimpan dan akan "
                                  "dikirim saat Anda masuk lagi.");

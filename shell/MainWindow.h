@@ -17,7 +17,7 @@
 #include "bridge/qt/CataloguePage.h"
 #include "bridge/qt/QtBookDownloader.h"
 #include "pages/CataloguePages.h"
-#include "reader/qt/ReaderFace.h"
+#include "reader/face/ReaderFace.h"
 #include "shell/About.h"
 #include "shell/QtTaskRunner.h"
 #include "shell/Splash.h"

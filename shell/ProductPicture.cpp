@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "reader/qt/GlyphFont.h"
+#include "base/qt/GlyphFont.h"
 
 namespace sumberlaras {
 

@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "base/LogCategories.h"
-#include "reader/qt/ColorRef.h"
+#include "base/qt/ColorRef.h"
 #include "shell/FontColorDialog.h"
 
 namespace sumberlaras {

@@ -1,5 +1,7 @@
 #include "account/qt/RegistrasiControls.h"
 
+#include "base/qt/WindowParts.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFontDatabase>
@@ -13,6 +15,8 @@
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include "base/qt/WindowParts.h"
 
 namespace sumberlaras {
 
@@ -94,18 +98,12 @@ void buildTitleBar(RegistrasiControls& c, QWidget* form) {
     black.setColor(QPalette::ButtonText, Qt::white);
     c.Panel1->setPalette(black);
 
-    const bool iconFont = QFontDatabase::families().contains("Font Awesome 5 Free");
-    c.btnClose = named(new QPushButton(c.Panel1), "btnClose");
+    // The shared glyph button: "Tutup" to a screen reader, never the glyph.
+    c.btnClose = glyphPushButton(c.Panel1, "btnClose", 0xF057, QStringLiteral("Tutup"), 15);
     c.btnClose->setFlat(true);
     c.btnClose->setGeometry(785 - 27, 0, 27, 27);
-    c.btnClose->setText(iconFont ? QString(QChar(0xF057)) : QString(QChar(0x2715)));
-    if (iconFont) {
-        QFont glyph("Font Awesome 5 Free");
-        glyph.setStyleName("Solid");
-        glyph.setPixelSize(15);
-        c.btnClose->setFont(glyph);
-    }
     c.btnClose->setStyleSheet("QPushButton { color: white; border: none; }");
+    new TitleBarDrag(c.Panel1); // borderless: the black bar moves the window
 }
 
 void buildLeftBox(RegistrasiControls& c, QWidget* form) {

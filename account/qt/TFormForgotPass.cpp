@@ -8,6 +8,7 @@
 
 #include "account/AccountAnswers.h"
 #include "account/AccountPatterns.h"
+#include "base/qt/WindowParts.h"
 
 namespace sumberlaras {
 
@@ -70,8 +71,8 @@ TFormForgotPass::~TFormForgotPass() {
 
 void TFormForgotPass::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous() && screen())
-        move(screen()->availableGeometry().center() - rect().center());
+    if (!event->spontaneous())
+        centreOverParent(this);
 }
 
 void TFormForgotPass::Button1Click() {

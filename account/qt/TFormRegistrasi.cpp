@@ -22,6 +22,7 @@
 #include "account/RegistrationRequest.h"
 #include "account/RegistrationValidation.h"
 #include "account/WheelRule.h"
+#include "base/qt/WindowParts.h"
 
 namespace sumberlaras {
 
@@ -107,7 +108,6 @@ TFormRegistrasi::TFormRegistrasi(TaskRunner& tasks, Dialogs& dialogs, const Json
         for (QWidget* child : box->widget()->findChildren<QWidget*>())
             child->installEventFilter(this);
     }
-    c_.Panel1->installEventFilter(this);
     setRequestingShown(false);
 }
 
@@ -122,8 +122,7 @@ void TFormRegistrasi::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return; // restored from the task bar, not a new showing
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOverParent(this);
     FormShow();
 }
 
@@ -403,19 +402,6 @@ bool TFormRegistrasi::wheelOverBox(QEvent* event) {
 bool TFormRegistrasi::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Wheel)
         return wheelOverBox(event);
-    const QEvent::Type type = event->type();
-    // Borderless: the black bar moves the window. Only mouse events are read as such.
-    if (watched == c_.Panel1 && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove)) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-            dragFrom_ = mouse->globalPosition().toPoint() - frameGeometry().topLeft();
-            return true;
-        }
-        if (type == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton)) {
-            move(mouse->globalPosition().toPoint() - dragFrom_);
-            return true;
-        }
-    }
     return QWidget::eventFilter(watched, event);
 }
 

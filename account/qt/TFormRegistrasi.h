@@ -80,7 +80,6 @@ private:
     bool registering_ = false;
     std::shared_ptr<std::atomic<bool>> SignalCancelled;
     std::shared_ptr<bool> alive_;
-    QPoint dragFrom_;
 };
 
 } // namespace sumberlaras

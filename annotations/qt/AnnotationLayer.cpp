@@ -6,7 +6,7 @@
 
 #include "annotations/Paint.h"
 #include "annotations/qt/ViewAnnotations.h"
-#include "reader/qt/PdfControl.h"
+#include "reader/view/PdfControl.h"
 
 namespace sumberlaras::annotations {
 

@@ -7,8 +7,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "reader/qt/ColorRef.h"
-#include "reader/qt/WindowParts.h"
+#include "base/qt/ColorRef.h"
+#include "base/qt/WindowParts.h"
 
 namespace sumberlaras {
 

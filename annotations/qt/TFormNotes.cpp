@@ -9,9 +9,9 @@
 
 #include "annotations/Colours.h"
 #include "annotations/Document.h"
-#include "reader/qt/ColorRef.h"
-#include "reader/qt/PdfControl.h"
-#include "reader/qt/WindowParts.h"
+#include "base/qt/ColorRef.h"
+#include "base/qt/WindowParts.h"
+#include "reader/view/PdfControl.h"
 
 namespace sumberlaras {
 

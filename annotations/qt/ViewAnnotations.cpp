@@ -1,6 +1,6 @@
 #include "annotations/qt/ViewAnnotations.h"
 
-#include "reader/qt/PdfControl.h"
+#include "reader/view/PdfControl.h"
 
 #include <cmath>
 

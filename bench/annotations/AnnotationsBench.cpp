@@ -24,7 +24,7 @@
 #include "bench/support/BookLikePdf.h"
 #include "bench/support/Median.h"
 #include "reader/engine/PdfiumHandles.h"
-#include "reader/qt/PdfControl.h"
+#include "reader/view/PdfControl.h"
 
 namespace sumberlaras {
 namespace {

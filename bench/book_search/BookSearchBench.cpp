@@ -20,8 +20,8 @@
 #include "bench/support/Median.h"
 #include "bench/support/RawExtraction.h"
 #include "reader/engine/PdfiumHandles.h"
-#include "reader/qt/PdfControl.h"
 #include "reader/session/BookSearch.h"
+#include "reader/view/PdfControl.h"
 
 namespace sumberlaras {
 namespace {

@@ -6,7 +6,7 @@
 // Every repetition is one operation, so the medians and 95th percentiles are per operation.
 #include "bench/support/BookLikePdf.h"
 #include "reader/engine/PdfiumHandles.h"
-#include "reader/qt/PdfControl.h"
+#include "reader/view/PdfControl.h"
 
 #include <benchmark/benchmark.h>
 

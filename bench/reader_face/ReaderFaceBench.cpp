@@ -36,8 +36,8 @@
 
 #include "bench/support/BenchLoop.h"
 #include "reader/engine/PdfiumHandles.h"
-#include "reader/qt/PdfControl.h"
-#include "reader/qt/ReaderFace.h"
+#include "reader/face/ReaderFace.h"
+#include "reader/view/PdfControl.h"
 #include "service/Envelope.h"
 #include "service/HttpTransport.h"
 #include "shell/MainWindow.h"

@@ -10,7 +10,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "reader/qt/WindowParts.h"
+#include "base/qt/WindowParts.h"
 
 namespace sumberlaras {
 

@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "reader/qt/WindowParts.h"
+#include "base/qt/WindowParts.h"
 
 namespace sumberlaras {
 

@@ -1,6 +1,6 @@
 #include "reader/pdfview/PdfViewWindow.h"
 
-#include "reader/qt/PdfControl.h"
+#include "reader/view/PdfControl.h"
 
 #include <QCheckBox>
 #include <QComboBox>

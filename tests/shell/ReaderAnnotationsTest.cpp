@@ -5,8 +5,8 @@
 
 #include "annotations/Document.h"
 #include "annotations/qt/TFormSticky.h"
-#include "tests/reader/qt/MouseGestures.h"
 #include "tests/shell/ReaderFixture.h"
+#include "tests/support/MouseGestures.h"
 
 using namespace sumberlaras;
 using namespace sumberlaras::testing;
@@ -57,8 +57,8 @@ TEST_F(ReaderAnnotationsRoundTrip, EveryMarkIsSentAtTheReturnAndPaintedAgainAtTh
     mouse.drag({text.Left - 2, mid}, {text.Right + 2, mid});
     tool("btnAnnotText");
     mouse.click(at(v, 0.8, 0.3));
-    reader().FormSticky().RichEdit1->setPlainText(QStringLiteral("Catatan: ujian ★ besok"));
-    reader().FormSticky().btnSaveNotes->click();
+    reader().annotationTools().FormSticky().RichEdit1->setPlainText(QStringLiteral("Catatan: ujian ★ besok"));
+    reader().annotationTools().FormSticky().btnSaveNotes->click();
 
     const Json made = document(0);
     ASSERT_EQ(made["data"].size(), 4u);

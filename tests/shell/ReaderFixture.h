@@ -8,8 +8,11 @@
 #include <QToolButton>
 
 #include "base/Ticker.h"
-#include "reader/qt/PdfControl.h"
-#include "reader/qt/ReaderFace.h"
+#include "reader/face/AnnotationTools.h"
+#include "reader/face/NotesExport.h"
+#include "reader/face/ReaderFace.h"
+#include "reader/face/ReturnDesk.h"
+#include "reader/view/PdfControl.h"
 #include "service/Envelope.h"
 #include "tests/shell/ShellFixture.h"
 

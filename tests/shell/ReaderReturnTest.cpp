@@ -238,7 +238,7 @@ TEST_F(ReaderReturn, AReturnDuringADroppedConnectionIsSentAtTheNextSignIn) {
     standin.clearLog();
     returnActiveBook();
     ASSERT_TRUE(spinUntil([&] {
-        const auto& e = reader().outbox().entries();
+        const auto& e = reader().returnDesk().outbox().entries();
         return !e.empty() && e[0].attempts == 1;
     }));
     EXPECT_EQ(control<QLabel>("lblPending")->text(), QStringLiteral("1 menunggu jaringan"));
@@ -257,7 +257,7 @@ TEST_F(ReaderReturn, AReturnDuringADroppedConnectionIsSentAtTheNextSignIn) {
               (std::vector<std::string>{"/api/wl/bookReturn", "/api/wl/saveAnotasi",
                                         "/api/wl/copyText"}));
     EXPECT_NE(bodyOf(calls("/api/wl/saveAnotasi")[0]).find("RECTANGLE"), std::string::npos);
-    EXPECT_TRUE(reader().outbox().empty());
+    EXPECT_TRUE(reader().returnDesk().outbox().empty());
     EXPECT_FALSE(control<QLabel>("lblPending")->isVisible());
 }
 

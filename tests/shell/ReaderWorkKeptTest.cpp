@@ -9,8 +9,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include "tests/reader/qt/MouseGestures.h"
 #include "tests/shell/ReaderFixture.h"
+#include "tests/support/MouseGestures.h"
 
 extern char** environ;
 
@@ -43,7 +43,7 @@ protected:
     // Time passes: the outbox looks at what is due.
     void later(std::chrono::milliseconds by) {
         clock.advance(by);
-        static_cast<ManualTicker&>(reader().outboxTicker()).fire();
+        static_cast<ManualTicker&>(reader().returnDesk().outboxTicker()).fire();
     }
     // The open book gets a mark and a copied passage.
     void markActiveBook() {
@@ -57,7 +57,7 @@ protected:
     }
     bool firstTryFailed() {
         return spinUntil([&] {
-            const auto& e = reader().outbox().entries();
+            const auto& e = reader().returnDesk().outbox().entries();
             return !e.empty() && e[0].attempts >= 1;
         });
     }
@@ -104,7 +104,7 @@ TEST_P(ReturnFailure, TheReturnAndItsDocumentsGoLaterInOrder) {
               (std::vector<std::string>{"bookReturn", "bookReturn", "saveAnotasi", "copyText"}));
     EXPECT_NE(bodyOf(calls("/api/wl/saveAnotasi")[0]).find("RECTANGLE"), std::string::npos);
     EXPECT_NE(bodyOf(calls("/api/wl/copyText")[0]).find("Pengantar"), std::string::npos);
-    ASSERT_TRUE(spinUntil([&] { return reader().outbox().empty(); }));
+    ASSERT_TRUE(spinUntil([&] { return reader().returnDesk().outbox().empty(); }));
     EXPECT_FALSE(label("lblPending")->isVisible());
     // A stalled answer came after the service had taken the return: the
     // second try hears that it is back already, which is what it wanted.
@@ -128,7 +128,7 @@ TEST_F(ReaderWorkKept, AReturnWhileTheServiceIsDownGoesOnceItIsBack) {
     later(5s);
     ASSERT_TRUE(waitForCalls("/api/wl/copyText", 1));
     EXPECT_EQ(returnTraffic(), (std::vector<std::string>{"bookReturn", "saveAnotasi", "copyText"}));
-    ASSERT_TRUE(spinUntil([&] { return reader().outbox().empty(); }));
+    ASSERT_TRUE(spinUntil([&] { return reader().returnDesk().outbox().empty(); }));
     EXPECT_FALSE(label("lblPending")->isVisible());
 }
 
@@ -142,12 +142,12 @@ TEST_F(ReaderWorkKept, AnnotationsFailingTwiceAreTriedAgainAndReachTheNextLoan) 
     returnActiveBook();
     ASSERT_TRUE(waitForCalls("/api/wl/saveAnotasi", 1));
     ASSERT_TRUE(spinUntil([&] {
-        const auto& e = reader().outbox().entries();
+        const auto& e = reader().returnDesk().outbox().entries();
         return !e.empty() && e[0].attempts == 1;
     }));
     later(5s);
     ASSERT_TRUE(waitForCalls("/api/wl/saveAnotasi", 2));
-    ASSERT_TRUE(spinUntil([&] { return reader().outbox().entries().at(0).attempts == 2; }));
+    ASSERT_TRUE(spinUntil([&] { return reader().returnDesk().outbox().entries().at(0).attempts == 2; }));
     later(29s); // the second pause is 30 s
     EXPECT_EQ(calls("/api/wl/saveAnotasi").size(), 2u);
     later(1s);
@@ -169,7 +169,7 @@ TEST_F(ReaderWorkKept, AuthFailedWaitsForTheSameMemberNotAnother) {
     standin.clearLog();
     returnActiveBook();
     ASSERT_TRUE(spinUntil([&] {
-        const auto& e = reader().outbox().entries();
+        const auto& e = reader().returnDesk().outbox().entries();
         return !e.empty() && e[0].waitsForSignIn;
     }));
     later(10min);

@@ -34,7 +34,7 @@ TEST_F(StudyNotes, AReturnAfterAnExportSendsTheExportedTextsInPageOrder) {
     const std::string file = (root / "catatan.html").string();
     dialogs.answerSaveFile(file);
     control<QToolButton>("btnExportNotes")->click();
-    reader().FormStudyNotes().btnExport->click();
+    reader().notesExport().FormStudyNotes().btnExport->click();
     ASSERT_TRUE(spinUntil([&] { return !openedFiles.empty(); }));
     ASSERT_EQ(s.TextCopyObject["data"].size(), 2u);
     const Json recorded = s.TextCopyObject["data"]; // the records go with the return

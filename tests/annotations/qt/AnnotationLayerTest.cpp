@@ -9,7 +9,7 @@
 #include "annotations/Paint.h"
 #include "annotations/qt/NoteAnnotationImage.h"
 #include "annotations/qt/ViewAnnotations.h"
-#include "tests/reader/qt/ControlFixture.h"
+#include "tests/reader/view/ControlFixture.h"
 
 namespace sumberlaras::annotations {
 namespace {

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "tests/bookinfo/CitedBook.h"
-#include "tests/reader/qt/FaceFixture.h"
+#include "tests/reader/face/FaceFixture.h"
 
 namespace sumberlaras::testing {
 namespace {

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QString>
+
+#include "base/Clock.h"
+#include "base/Dialogs.h"
+#include "base/Tasks.h"
+#include "base/Ticker.h"
+#include "reader/session/Book.h"
+#include "reader/session/LoanService.h"
+
+namespace sumberlaras {
+
+// The navigation globals the reader shares with the catalogue's dispatcher.
+struct ReaderGlobals {
+    int32_t& readCount;
+    int32_t& PageToJump;
+    std::string& KalimatPencarian;
+    bool& ReadFromSearch;
+    bool& ReadFromChart;
+    bool& RequestCancelled;
+    bool& isOpeningBook;
+    bool& isSearchRunning; // the catalogue's search and the in-book scan, one at a time
+};
+
+// What the reader asks of the rest of the main window.
+struct ReaderLinks {
+    std::function<void()> showDetailAgain;              // "detail.html" in Chromium3
+    std::function<void()> showLoginAfterAuthFailure;    // the login page, in front
+    std::function<void(int chromium)> showBehindReader; // a catalogue view, for later
+    std::function<void()> bringReaderToFront;
+    // The book information window, for the book of a tab; and that tab's book gone.
+    std::function<void(int tab, const reader::TDetailBook& book)> showBookInfo;
+    std::function<void(int tab)> bookClosed;
+    // Opens a written file with the desktop's application; null: the desktop services.
+    std::function<void(const QString& path)> openFile;
+};
+
+struct ReaderDeps {
+    reader::LoanService& service;
+    Dialogs& dialogs;
+    TaskRunner& tasks;
+    ReaderGlobals globals;
+    ReaderLinks links;
+    // The tabs' one-second timers and the outbox's; a QTimer unless a test
+    // drives them.
+    std::function<std::unique_ptr<Ticker>()> makeTicker;
+    // Where the outbox takes its time from; the steady clock unless set.
+    const Clock* clock = nullptr;
+    // The folder of the journal that keeps open books and the outbox through
+    // a crash; empty: nothing is journaled.
+    std::string journalFolder;
+};
+
+} // namespace sumberlaras
