@@ -158,8 +158,14 @@ std::string chartPage(ChartKind kind, const Json& partner, const std::string& ba
     page << "</div>";
     page << "<div class=\"row\" id=\"btnMore\">";
     page << "<div class=\"col-sm-4 col-sm-offset-4 mt30\">";
-    page << std::string(kLoadMoreStart) + " class=\"" + std::string(f.loadMoreClass) +
-                "\" onClick=\"" + std::string(f.loadMoreFunction) + "(2)\">Selebihnya</a>";
+    // Appended in place, as chartLoadMoreLink does, for GCC 12's false warning.
+    std::string more(kLoadMoreStart);
+    more += " class=\"";
+    more += f.loadMoreClass;
+    more += "\" onClick=\"";
+    more += f.loadMoreFunction;
+    more += "(2)\">Selebihnya</a>";
+    page << more;
     page << "</div>";
     page << "</div>";
     page << "</div>";

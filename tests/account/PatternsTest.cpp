@@ -63,7 +63,9 @@ TEST(EmailExpressionLimits, HostileLongInputIsRejectedWithoutHanging) {
     for (int i = 0; i < 4000; ++i)
         hostile += "a ";
     EXPECT_FALSE(isValidEmail(hostile + "\"x"));
-    EXPECT_FALSE(isValidEmail(std::string(100000, 'a') + "@"));
+    std::string longLocalPart(100000, 'a');
+    longLocalPart += '@'; // in place: GCC 12 warns falsely on a temporary's addition
+    EXPECT_FALSE(isValidEmail(longLocalPart));
 }
 
 struct WheelCase {
