@@ -1,5 +1,7 @@
 #include "standin/Service.h"
 
+#include "standin/Endpoints.h"
+
 #include "standin/Rewrite.h"
 
 #include <algorithm>
@@ -87,11 +89,12 @@ void Service::install() {
         }
     });
     installControl();
-    installSession();
-    installCatalogue();
-    installReading();
-    installAccount();
-    installFiles();
+    const EndpointDeps deps{store_, media_, control_, config_};
+    installSessionEndpoints(*this, deps);
+    installCatalogueEndpoints(*this, deps);
+    installReadingEndpoints(*this, deps);
+    installAccountEndpoints(*this, deps);
+    installFileEndpoints(*this, deps);
     // Anything else: a failure envelope, logged like every other request.
     const Endpoint unknown = [](const Call&, httplib::Response& response) {
         sendJson(response, envelope("404", "Alamat tidak dikenal"), 404);

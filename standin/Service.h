@@ -51,10 +51,13 @@ public:
     using Endpoint = std::function<void(const Call&, httplib::Response&)>;
     using JsonEndpoint = std::function<Json(const Call&)>;
 
-private:
+    // The routes the endpoints install; each request is checked for its
+    // access, logged and failed as the control interface says.
     void get(const std::string& pattern, Access access, Endpoint endpoint);
     void post(const std::string& pattern, Access access, Endpoint endpoint);
     static Endpoint json(JsonEndpoint endpoint);
+
+private:
     void handle(const httplib::Request& request, httplib::Response& response, Access access,
                 const Endpoint& endpoint);
     void logRequest(const httplib::Request& request);
@@ -65,11 +68,6 @@ private:
     void pause(int ms) const;
 
     void installControl();
-    void installSession();
-    void installCatalogue();
-    void installReading();
-    void installAccount();
-    void installFiles();
 
     Store& store_;
     MediaStore& media_;

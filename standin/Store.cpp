@@ -1,10 +1,11 @@
 #include "standin/Store.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include <openssl/rand.h>
 
-#include "standin/Catalogue.h"
+#include "standin/StoreSeed.h"
 
 namespace standin {
 namespace {
@@ -75,21 +76,6 @@ std::string randomToken() {
     return token;
 }
 
-std::string flattened(const std::string& page) {
-    std::string text;
-    for (char c : page) {
-        const char d = c == '\n' ? ' ' : c;
-        if (d == ' ' && (text.empty() || text.back() == ' ')) {
-            continue;
-        }
-        text += d;
-    }
-    while (!text.empty() && text.back() == ' ') {
-        text.pop_back();
-    }
-    return text;
-}
-
 // --reset starts from an empty database file.
 std::string prepared(const std::string& path, bool reset) {
     if (reset) {
@@ -107,130 +93,17 @@ Store::Store(const std::string& path, bool reset) : db_(prepared(path, reset)) {
     createSchema();
     Statement count(db_, "SELECT COUNT(*) FROM books");
     if (count.step() && count.integer(0) == 0) {
-        seed();
+        seedDemoCatalogue(db_);
     }
     // State folders made before the partner was kept in the database get it now.
     Statement partners(db_, "SELECT COUNT(*) FROM partner");
     if (partners.step() && partners.integer(0) == 0) {
-        seedPartner();
+        seedPartner(db_);
     }
 }
 
 void Store::createSchema() {
     db_.exec(kSchema);
-}
-
-void Store::seedPartner() {
-    const Catalogue& catalogue = demoCatalogue();
-    // "foto_intro" is kept as a file name under /prod/img/logo/; the
-    // address is completed with the base URL when it is served.
-    const Json partner{{"nama", catalogue.partnerName},
-                       {"warna_header", "#1b5e8c"},
-                       {"warna_button_login", "#f39c12"},
-                       {"warna_hover_button_login", "#d35400"},
-                       {"warna_hover_baca", "#27ae60"},
-                       {"logo_login", catalogue.loginLogoFile},
-                       {"logo", catalogue.logoFile},
-                       {"foto_intro", catalogue.introFile},
-                       {"keterangan_intro", catalogue.introText},
-                       {"daftar_pekerjaan", catalogue.occupations}};
-    Statement(db_, "INSERT INTO partner VALUES ('396', ?)").bind(1, partner.dump()).run();
-}
-
-void Store::seed() {
-    const Catalogue& catalogue = demoCatalogue();
-    Transaction transaction(db_);
-
-    Statement member(db_, "INSERT INTO members (id_user, username, password, nama, level, "
-                          "tgl_berakhir, photo) VALUES (?, ?, ?, ?, ?, ?, ?)");
-    for (const Member& m : catalogue.members) {
-        member.bind(1, m.id).bind(2, m.username).bind(3, m.password).bind(4, m.nama);
-        member.bind(5, m.level).bind(6, m.tglBerakhir);
-        member.bind(7, "avatar-" + std::to_string(m.id) + ".png").run();
-        member.reset();
-    }
-
-    Statement dept(db_, "INSERT INTO departments VALUES (?, ?, ?)");
-    Statement category(db_, "INSERT INTO categories VALUES (?, ?, ?, ?)");
-    Statement sub(db_, "INSERT INTO sub_categories VALUES (?, ?, ?, ?)");
-    int position = 0;
-    for (const Department& d : catalogue.departments) {
-        dept.bind(1, d.id).bind(2, d.nama).bind(3, position++).run();
-        dept.reset();
-        for (const Category& c : d.categories) {
-            category.bind(1, c.id).bind(2, d.id).bind(3, c.nama).bind(4, position++).run();
-            category.reset();
-            for (const SubCategory& s : c.subs) {
-                sub.bind(1, s.id).bind(2, c.id).bind(3, s.nama).bind(4, position++).run();
-                sub.reset();
-            }
-        }
-    }
-
-    Statement book(db_, "INSERT INTO books VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    Statement page(db_, "INSERT INTO book_pages VALUES (?, ?, ?)");
-    for (const Book& b : catalogue.books) {
-        book.bind(1, b.id).bind(2, b.kode).bind(3, b.judul).bind(4, b.penulis);
-        book.bind(5, b.penerbit).bind(6, b.tahunTerbit).bind(7, b.isbn);
-        book.bind(8, b.idDept).bind(9, b.idKategori).bind(10, b.idSubKategori);
-        book.bind(11, b.namaDept).bind(12, b.namaKategori);
-        book.bind(13, b.stok).bind(14, b.qty).bind(15, b.nilaiRate);
-        book.bind(16, b.halamanRomawi).bind(17, static_cast<int>(b.pages.size()));
-        book.bind(18, b.sinopsis).bind(19, b.coverFile()).bind(20, b.documentFile());
-        book.bind(21, b.mla).bind(22, b.chicago).bind(23, b.turabian).bind(24, b.apa);
-        book.bind(25, b.harvard).bind(26, b.ieee).bind(27, b.timesRead);
-        book.run();
-        book.reset();
-        for (size_t p = 0; p < b.pages.size(); ++p) {
-            page.bind(1, b.id).bind(2, static_cast<int>(p)).bind(3, flattened(b.pages[p])).run();
-            page.reset();
-        }
-    }
-
-    Statement section(db_, "INSERT INTO sections VALUES (?, ?)");
-    Statement sectionBook(db_, "INSERT INTO section_books VALUES (?, ?, ?)");
-    for (const Section& s : catalogue.sections) {
-        section.bind(1, s.id).bind(2, s.judul).run();
-        section.reset();
-        for (size_t k = 0; k < s.bookIds.size(); ++k) {
-            sectionBook.bind(1, s.id).bind(2, static_cast<int>(k)).bind(3, s.bookIds[k]).run();
-            sectionBook.reset();
-        }
-    }
-
-    Statement banner(db_, "INSERT INTO banners (img, has_link, url_link) VALUES (?, ?, ?)");
-    for (const Banner& b : catalogue.banners) {
-        banner.bind(1, b.img).bind(2, b.hasLink ? 1 : 0);
-        if (b.nullLink) {
-            banner.bindNull(3);
-        } else {
-            banner.bind(3, b.link);
-        }
-        banner.run();
-        banner.reset();
-    }
-
-    Statement region(db_, "INSERT INTO regions VALUES (?, ?, ?, ?)");
-    for (const Region& r : catalogue.regions) {
-        region.bind(1, r.id).bind(2, r.level).bind(3, r.parent).bind(4, r.nama).run();
-        region.reset();
-    }
-
-    // A reading history for the first demo member, so that the charts of
-    // recent reads and views have something to show.
-    Statement history(db_, "INSERT INTO loans (id_user, id_konten, active, returned_at) "
-                           "VALUES (1, ?, 0, CURRENT_TIMESTAMP)");
-    Statement viewed(db_, "INSERT INTO views (id_user, id_konten) VALUES (1, ?)");
-    for (int k = 0; k < 12; ++k) {
-        history.bind(1, catalogue.books[static_cast<size_t>(k * 3 + 1)].id).run();
-        history.reset();
-    }
-    for (int k = 0; k < 14; ++k) {
-        viewed.bind(1, catalogue.books[static_cast<size_t>(k * 2 + 5)].id).run();
-        viewed.reset();
-    }
-    transaction.commit();
 }
 
 std::optional<Json> Store::login(const std::string& user, const std::string& pass,
@@ -296,6 +169,153 @@ bool isIdentifier(const std::string& text) {
         }
     }
     return true;
+}
+
+// Accounts ------------------------------------------------------------------
+namespace {
+
+bool isImage(const UploadedFile& file) {
+    const std::string& b = file.bytes;
+    const bool jpeg = b.size() > 3 && static_cast<unsigned char>(b[0]) == 0xFF &&
+                      static_cast<unsigned char>(b[1]) == 0xD8;
+    const bool png = b.size() > 8 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
+    return jpeg || png;
+}
+
+std::string extensionOf(const UploadedFile& file) {
+    return static_cast<unsigned char>(file.bytes[0]) == 0xFF ? ".jpg" : ".png";
+}
+
+} // namespace
+
+bool isWellFormedEmail(const std::string& text) {
+    const size_t at = text.find('@');
+    if (at == std::string::npos || at == 0 || text.find('@', at + 1) != std::string::npos ||
+        text.size() > 254) {
+        return false;
+    }
+    const std::string domain = text.substr(at + 1);
+    const size_t dot = domain.rfind('.');
+    if (dot == std::string::npos || dot == 0 || domain.size() - dot - 1 < 2) {
+        return false;
+    }
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) <= ' ' || c == '<' || c == '>' || c == '"' || c == '\'' ||
+            c == ';' || c == ',') {
+            return false;
+        }
+    }
+    return domain.find("..") == std::string::npos;
+}
+
+bool isStrongPassword(const std::string& text) {
+    bool letter = false, digit = false;
+    for (char c : text) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            letter = true;
+        } else if (c >= '0' && c <= '9') {
+            digit = true;
+        } else {
+            return false;
+        }
+    }
+    return text.size() >= 8 && letter && digit;
+}
+
+Json Store::regions(const std::string& level, const std::string& parent) {
+    std::lock_guard lock(mutex_);
+    if (level != "provinsi") {
+        Statement exists(db_, "SELECT 1 FROM regions WHERE id = ?");
+        exists.bind(1, parent);
+        if (!exists.step()) {
+            throw BadRequest{404, "Wilayah tidak ditemukan"};
+        }
+    }
+    Statement query(db_, "SELECT id, nama FROM regions WHERE level = ? AND parent = ? ORDER BY id");
+    query.bind(1, level).bind(2, parent);
+    Json list = Json::array();
+    while (query.step()) {
+        list.push_back({{"id", query.text(0)}, {"nama", query.text(1)}});
+    }
+    return list;
+}
+
+void Store::registerMember(const Json& record, const UploadedFile& identity,
+                           const UploadedFile& photo, const std::string& uploadFolder) {
+    static constexpr const char* kMembers[] = {
+        "id_mitra",     "username",     "password",  "nama",   "id_provinsi",     "id_kota",
+        "id_kecamatan", "id_kelurahan", "tgl_lahir", "gender", "nomor_identitas", "jenis_identitas",
+        "pekerjaan",    "pendidikan",   "alamat",    "kota",   "no_telepon"};
+    for (const char* member : kMembers) {
+        if (!record.contains(member) || !record[member].is_string()) {
+            throw BadRequest{400, std::string("Data registrasi tidak lengkap: ") + member};
+        }
+    }
+    if (record["id_mitra"] != "396") {
+        throw BadRequest{400, "Mitra tidak dikenal"};
+    }
+    const std::string username = record["username"];
+    if (!isWellFormedEmail(username)) {
+        throw Refusal{"400", "Format E-mail salah"};
+    }
+    if (!isStrongPassword(record["password"])) {
+        throw Refusal{"400", "Kata Sandi Minimal 8-Karakter dengan kombinasi huruf angka"};
+    }
+    for (const char* member : {"nama", "nomor_identitas", "alamat", "no_telepon"}) {
+        if (record[member].get<std::string>().empty()) {
+            throw Refusal{"400", "Semua Kolom Wajib Diisi"};
+        }
+    }
+    if (record["gender"] != "L" && record["gender"] != "P") {
+        throw Refusal{"400", "Jenis kelamin tidak dikenal"};
+    }
+    if (!isImage(identity) || !isImage(photo)) {
+        throw Refusal{"400", "Foto harus berupa berkas JPG atau PNG"};
+    }
+
+    std::lock_guard lock(mutex_);
+    Statement region(db_, "SELECT 1 FROM regions WHERE id = ? AND level = 'kelurahan'");
+    region.bind(1, record["id_kelurahan"].get<std::string>());
+    if (!region.step()) {
+        throw Refusal{"400", "Wilayah yang dipilih tidak dikenal"};
+    }
+    for (const char* table : {"members", "registrations"}) {
+        Statement taken(db_, std::string("SELECT 1 FROM ") + table +
+                                 " WHERE username = ? COLLATE NOCASE");
+        taken.bind(1, username);
+        if (taken.step()) {
+            throw Refusal{"409", "E-mail sudah terdaftar"};
+        }
+    }
+    Transaction transaction(db_);
+    Statement insert(db_, "INSERT INTO registrations (username, record, identity_size, photo_size) "
+                          "VALUES (?, ?, ?, ?)");
+    insert.bind(1, username).bind(2, record.dump());
+    insert.bind(3, static_cast<int64_t>(identity.bytes.size()));
+    insert.bind(4, static_cast<int64_t>(photo.bytes.size())).run();
+    const std::string id = std::to_string(db_.lastInsertId());
+    std::filesystem::create_directories(uploadFolder);
+    const std::string identityName = id + "-foto_identitas" + extensionOf(identity);
+    const std::string photoName = id + "-photo" + extensionOf(photo);
+    for (const auto& [name, file] : {std::pair{identityName, &identity}, {photoName, &photo}}) {
+        std::ofstream out(std::filesystem::path(uploadFolder) / name, std::ios::binary);
+        out << file->bytes;
+    }
+    Statement files(db_, "UPDATE registrations SET identity_file = ?, photo_file = ? WHERE id = ?");
+    files.bind(1, identityName).bind(2, photoName).bind(3, std::stoll(id)).run();
+    transaction.commit();
+}
+
+void Store::passwordReset(const std::string& username) {
+    std::lock_guard lock(mutex_);
+    Statement known(db_, "SELECT 1 FROM members WHERE username = ? COLLATE NOCASE");
+    known.bind(1, username);
+    const bool exists = known.step();
+    Statement record(db_, "INSERT INTO password_resets (username, known) VALUES (?, ?)");
+    record.bind(1, username).bind(2, exists ? 1 : 0).run();
+    if (!exists) {
+        throw Refusal{"404", "E-mail tidak terdaftar"};
+    }
 }
 
 } // namespace standin

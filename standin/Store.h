@@ -82,8 +82,6 @@ public:
 
 private:
     void createSchema();
-    void seed();
-    void seedPartner();
     bool bookExists(const std::string& idKonten);
 
     std::mutex mutex_;
