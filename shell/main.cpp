@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QWebEngineProfile>
 
+#include "base/qt/ButtonAccessibility.h"
 #include "service/DataFolder.h"
 #include "shell/MainWindow.h"
 #include "shell/Placeholder.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Sumberlaras"));
     app.setQuitOnLastWindowClosed(true);
+    installButtonAccessibility();
 
     // A second start would rebuild the data folder under the first one.
     SingleInstance instance(QString::fromStdString(platformDataRoot()));

@@ -1,5 +1,6 @@
-// Copying a passage with Ctrl+C: the passage and the book's data go to the
-// clipboard, and the copy is recorded for the service.
+// Keys on a page view: any of them is reading, as the mouse over the page
+// is; Ctrl+C copies a passage and the book's data to the clipboard, and the
+// copy is recorded for the service.
 #include <stdexcept>
 
 #include <QClipboard>
@@ -8,11 +9,14 @@
 #include "bookinfo/CopyText.h"
 #include "reader/face/ReaderFace.h"
 #include "reader/face/ReturnDesk.h"
+#include "reader/session/ReadingTime.h"
 #include "reader/view/PdfControl.h"
 
 namespace sumberlaras {
 
 void ReaderFace::PDFViewKeyUp(TPdfControl* sender, int& key, unsigned shift) {
+    if (reader::TReaderSettings* s = shelf_.settingsOfView(sender))
+        reader::keyOnPage(*s);
     if (key != Qt::Key_C || !(shift & ssCtrl) || !sender)
         return;
     try {

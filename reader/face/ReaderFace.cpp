@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/qt/ButtonAccessibility.h"
 #include "base/qt/QtTicker.h"
 #include "reader/face/AnnotationTools.h"
 #include "reader/face/BookOpening.h"
@@ -28,6 +29,8 @@ using reader::TReaderSettings;
 
 ReaderFace::ReaderFace(ReaderDeps deps, QWidget* parent) : QWidget(parent), d_(std::move(deps)) {
     setObjectName(QStringLiteral("PanelReader"));
+    // Before any button's interface exists: a screen reader's actions click.
+    installButtonAccessibility();
     if (!d_.makeTicker)
         d_.makeTicker = [] { return std::make_unique<QtTicker>(); };
     if (!d_.clock)

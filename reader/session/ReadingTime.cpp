@@ -40,6 +40,10 @@ void mouseMoved(TReaderSettings& s) {
     s.IdleTime = 0;
 }
 
+void keyOnPage(TReaderSettings& s) {
+    s.IdleTime = 0;
+}
+
 ReportEnd reportCompleted(TReaderSettings& s) {
     s.TimerTask.reset();
     return s.ReadStatus != 0 ? ReportEnd::RestartTimer : ReportEnd::ReturnBook;

@@ -36,6 +36,8 @@ TickAction TimerTick(TReaderSettings& s, TimerKind kind);
 
 // Mouse movement over the book's own page.
 void mouseMoved(TReaderSettings& s);
+// A key on the book's own page: reading with keys alone keeps the book too.
+void keyOnPage(TReaderSettings& s);
 
 enum class ReportEnd { RestartTimer, ReturnBook };
 

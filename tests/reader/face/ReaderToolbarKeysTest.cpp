@@ -34,30 +34,34 @@ TEST_F(ReaderKeys, EachKeyDoesWhatItsControlDoes) {
         const char* name;
         QKeyCombination keys;
         Check expect;
+        // The tab whose page the key reached (the one pressed on: the test
+        // releases the key there too); -1: none.
+        int readingTab;
     } cases[] = {
         {"Alt+Right turns on", Qt::ALT | Qt::Key_Right,
-         [this] { EXPECT_EQ(view(0)->PageIndex(), 5); }},
+         [this] { EXPECT_EQ(view(0)->PageIndex(), 5); }, 0},
         {"Alt+Left turns back", Qt::ALT | Qt::Key_Left,
-         [this] { EXPECT_EQ(view(0)->PageIndex(), 3); }},
+         [this] { EXPECT_EQ(view(0)->PageIndex(), 3); }, 0},
         {"Ctrl+plus zooms in", Qt::CTRL | Qt::Key_Plus,
-         [this] { EXPECT_EQ(zoom()->currentText(), "200%"); }},
+         [this] { EXPECT_EQ(zoom()->currentText(), "200%"); }, 0},
         {"Ctrl+= zooms in", Qt::CTRL | Qt::Key_Equal,
-         [this] { EXPECT_EQ(view(0)->ZoomPercentage(), 200); }},
+         [this] { EXPECT_EQ(view(0)->ZoomPercentage(), 200); }, 0},
         {"Ctrl+minus zooms out", Qt::CTRL | Qt::Key_Minus,
-         [this] { EXPECT_EQ(zoom()->currentText(), "Fith Width"); }},
+         [this] { EXPECT_EQ(zoom()->currentText(), "Fith Width"); }, 0},
         {"Ctrl+Tab goes to the next book", Qt::CTRL | Qt::Key_Tab,
-         [this] { EXPECT_EQ(face->activeIndex(), 1); }},
+         [this] { EXPECT_EQ(face->activeIndex(), 1); }, 0},
         {"Ctrl+Shift+Tab goes to the previous book, round", Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab,
-         [this] { EXPECT_EQ(face->activeIndex(), 2); }},
-        {"F3 searches on", Qt::Key_F3, [this] { EXPECT_GT(tasks.started(), startedBefore); }},
+         [this] { EXPECT_EQ(face->activeIndex(), 2); }, 0},
+        {"F3 searches on", Qt::Key_F3, [this] { EXPECT_GT(tasks.started(), startedBefore); }, 0},
         {"Shift+F3 searches back", Qt::SHIFT | Qt::Key_F3,
-         [this] { EXPECT_GT(tasks.started(), startedBefore); }},
+         [this] { EXPECT_GT(tasks.started(), startedBefore); }, 0},
         {"Ctrl+W returns, after the question", Qt::CTRL | Qt::Key_W,
          [this] {
              ASSERT_FALSE(dialogs.texts().empty());
              EXPECT_EQ(dialogs.texts().back(), "Selesai dan kembalikan Buku Ini?");
              EXPECT_FALSE(face->tab(0).holdsBook());
-         }},
+         },
+         -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,12 +71,16 @@ TEST_F(ReaderKeys, EachKeyDoesWhatItsControlDoes) {
         searchBox()->setText(QStringLiteral("desa"));
         view(0)->setFocus();
         dialogs.answerNext(DialogAnswer::Yes);
-        const int idle = face->readerState.at("TabSheet1").IdleTime = 7;
+        for (auto& [name, s] : face->readerState)
+            s.IdleTime = 7;
         startedBefore = tasks.started();
         press(c.keys);
         c.expect();
-        if (face->readerState.count("TabSheet1")) {
-            EXPECT_EQ(face->readerState.at("TabSheet1").IdleTime, idle) << "keys are not the mouse";
+        // A key on a book's page is reading, as the mouse over it is; the
+        // other books keep counting.
+        for (const auto& [name, s] : face->readerState) {
+            const bool read = c.readingTab >= 0 && name == reader::tabName(c.readingTab);
+            EXPECT_EQ(s.IdleTime, read ? 0 : 7) << name;
         }
         // The next case starts from the same place, with a face of its own.
         tasks.finishAll();
@@ -108,6 +116,27 @@ TEST_F(ReaderKeys, CtrlZeroGoesBackTo100AndTheKeysShowInTheTooltips) {
     EXPECT_TRUE(face->PageControl1()->tabToolTip(0).endsWith("(Ctrl+Tab, Ctrl+Shift+Tab)"));
     face->focusSearch();
     EXPECT_TRUE(searchBox()->hasFocus());
+}
+
+// A member who reads with keys alone, a page every twenty minutes, keeps the
+// book through the idle rule; thirty minutes without a key send it back.
+TEST_F(ReaderKeys, ReadingWithKeysAloneKeepsTheBook) {
+    // The tab's timers go with its book.
+    auto minutes = [&](int n) {
+        for (int i = 0; i < n * 60 && face->tab(0).holdsBook(); ++i) {
+            static_cast<ManualTicker&>(*face->tab(0).TimerIdle).fire();
+            static_cast<ManualTicker&>(*face->tab(0).TimerChecking).fire();
+            tasks.finishAll();
+        }
+    };
+    for (int turn = 0; turn < 3; ++turn) {
+        minutes(20);
+        QTest::keyClick(view(0), Qt::Key_PageDown);
+    }
+    minutes(5);
+    EXPECT_TRUE(face->tab(0).holdsBook()) << "an hour of reading by keys";
+    minutes(31);
+    EXPECT_FALSE(face->tab(0).holdsBook());
 }
 
 } // namespace
