@@ -15,6 +15,7 @@
 
 #include "base/qt/ButtonAccessibility.h"
 #include "base/qt/QtTicker.h"
+#include "bookinfo/PageName.h"
 #include "reader/face/AnnotationTools.h"
 #include "reader/face/BookOpening.h"
 #include "reader/face/InBookSearch.h"
@@ -180,7 +181,24 @@ void ReaderFace::PDFViewPageChange(TPdfControl* sender) {
     s->CurrentPage = reader::pageDisplayText(sender->PageIndex(), book->halaman_total);
     if (t->index == shelf_.activeIndex())
         toolbar_->edPage->setText(QString::fromStdString(s->CurrentPage));
+    namePage(*t);
     desk_->journalChanged();
+}
+
+void ReaderFace::namePage(const ReaderTab& t) {
+    const reader::TDetailBook* book = shelf_.bookOfTab(t.index);
+    if (!t.view || !book)
+        return;
+    bool hasText = false;
+    try {
+        TPdfPage* page = t.view->CurrentPage();
+        hasText = page && page->GetCharCount() > 0;
+    } catch (const std::exception&) {
+        // A page whose text cannot be read is spoken as one without.
+    }
+    const int32_t count = book->halaman_total > 0 ? book->halaman_total : t.view->PageCount();
+    t.view->setAccessibleName(QString::fromStdString(bookinfo::spokenPageName(
+        t.view->PageIndex(), book->halaman_romawi, count, book->judul, hasText)));
 }
 
 namespace {

@@ -76,6 +76,9 @@ private:
     void switchBook(int step);
     void zoomTo(int item);
     void PDFViewPageChange(TPdfControl* sender);
+    // The page view's accessible name speaks the page shown; a new name is
+    // what makes a screen reader announce a turn.
+    void namePage(const ReaderTab& t);
     // Ctrl+C in a page view: the passage and its source to the clipboard.
     void PDFViewKeyUp(TPdfControl* sender, int& key, unsigned shift);
 

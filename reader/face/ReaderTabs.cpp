@@ -106,6 +106,7 @@ bool ReaderFace::streamProcess(std::unique_ptr<TPdfControl> view, const reader::
             reader::takeStoredAnnotation(d_.service.dataFolder(), book.id, fetch);
         record.AnnotationObject = std::move(stored.document);
         record.KeepStoredAnnotation = stored.unreadable;
+        namePage(t);
         annotations_->attach(*t.view, name);
 
         if (g.ReadFromSearch) {

@@ -110,7 +110,9 @@ TEST_F(ReaderAccessibility, EveryControlHasANameAndNoneIsAGlyph) {
         if (c.role == QAccessible::PageTab && c.name == title)
             tab = &c;
     EXPECT_TRUE(tab) << "the book's tab speaks its title";
-    EXPECT_EQ(view(0)->accessibleName(), title);
+    EXPECT_TRUE(view(0)->accessibleName().startsWith(QStringLiteral("Halaman 1 dari ")) &&
+                view(0)->accessibleName().endsWith(QStringLiteral(" \u2014 ") + title))
+        << view(0)->accessibleName().toStdString();
 
     const Spoken* erase =
         find(QStringLiteral("Hapus Anotasi Yang Telah Dibuat ( Dobel Klik Pada Anotasi)"));

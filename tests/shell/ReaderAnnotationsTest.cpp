@@ -57,7 +57,8 @@ TEST_F(ReaderAnnotationsRoundTrip, EveryMarkIsSentAtTheReturnAndPaintedAgainAtTh
     mouse.drag({text.Left - 2, mid}, {text.Right + 2, mid});
     tool("btnAnnotText");
     mouse.click(at(v, 0.8, 0.3));
-    reader().annotationTools().FormSticky().RichEdit1->setPlainText(QStringLiteral("Catatan: ujian ★ besok"));
+    reader().annotationTools().FormSticky().RichEdit1->setPlainText(
+        QStringLiteral("Catatan: ujian ★ besok"));
     reader().annotationTools().FormSticky().btnSaveNotes->click();
 
     const Json made = document(0);

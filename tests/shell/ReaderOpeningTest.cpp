@@ -35,7 +35,9 @@ TEST_F(ReaderOpening, FromTheDetailPageTheBookOpensInTheFirstTab) {
     EXPECT_FALSE(tabs->isTabVisible(1));
     EXPECT_EQ(tabs->tabText(0).toStdString(), title);
     ASSERT_TRUE(view(0));
-    EXPECT_EQ(view(0)->accessibleName().toStdString(), title);
+    // The view speaks the page shown and the book.
+    EXPECT_EQ(view(0)->accessibleName().toStdString(),
+              "Halaman 1 dari " + total + " \u2014 " + title);
     EXPECT_EQ(view(0)->ScaleMode(), TPdfControlScaleMode::smZoom);
     EXPECT_EQ(view(0)->ZoomPercentage(), 100);
     EXPECT_FALSE(view(0)->AllowUserTextSelection());

@@ -147,7 +147,8 @@ TEST_F(ReaderWorkKept, AnnotationsFailingTwiceAreTriedAgainAndReachTheNextLoan) 
     }));
     later(5s);
     ASSERT_TRUE(waitForCalls("/api/wl/saveAnotasi", 2));
-    ASSERT_TRUE(spinUntil([&] { return reader().returnDesk().outbox().entries().at(0).attempts == 2; }));
+    ASSERT_TRUE(
+        spinUntil([&] { return reader().returnDesk().outbox().entries().at(0).attempts == 2; }));
     later(29s); // the second pause is 30 s
     EXPECT_EQ(calls("/api/wl/saveAnotasi").size(), 2u);
     later(1s);

@@ -142,5 +142,14 @@ TEST_F(AccessibleActions, CheckedStatesFollowTheModes) {
     EXPECT_EQ(iface->text(QAccessible::Name), "Aktifkan Anotasi Kotak");
 }
 
+// The page view speaks the page shown, front matter by its Roman label; a
+// turn gives the view a new name, which Qt announces as a name change.
+TEST_F(AccessibleActions, APageTurnRenamesTheView) {
+    freshFace(); // page index 4, below the five Roman pages
+    EXPECT_EQ(view(0)->accessibleName(), "Halaman IV dari 12 \u2014 Ekonomi Desa 1");
+    click("btnNext");
+    EXPECT_EQ(view(0)->accessibleName(), "Halaman 6 dari 12 \u2014 Ekonomi Desa 1");
+}
+
 } // namespace
 } // namespace sumberlaras::testing
