@@ -119,6 +119,15 @@ void TextSelection::selectAll(int charCount) {
         range_ = {0, charCount - 1, true};
 }
 
+void TextSelection::selectRange(int first, int length) {
+    if (first < 0 || length <= 0) {
+        range_ = {};
+        return;
+    }
+    selecting_ = false;
+    range_ = {first, first + length - 1, true};
+}
+
 void TextSelection::clear() {
     range_ = {};
 }

@@ -66,6 +66,8 @@ public:
     void cancel();
 
     void selectAll(int charCount);
+    // `length` characters from `first`, as a screen reader sets them.
+    void selectRange(int first, int length);
     void clear();
 
     const Range& range() const { return range_; }

@@ -1,6 +1,7 @@
 #include "reader/view/PdfControl.h"
 
 #include "reader/engine/RectMerge.h"
+#include "reader/view/PageViewAccessible.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -17,6 +18,8 @@ namespace sumberlaras {
 TPdfControl::TPdfControl(QWidget* Owner)
     : QWidget(Owner), document_(std::make_unique<TPdfDocument>()),
       overlay_([this](const TPdfRect& r) { return PageToDevice(r); }), canvas_(*this) {
+    // Before a screen reader asks for this view: its page is text to it.
+    PageViewAccessible::install();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);

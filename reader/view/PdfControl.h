@@ -83,6 +83,8 @@ public:
     int SelStart() const;
     int SelLength() const;
     void SelectAll();
+    // Selects `Length` characters of the shown page from `Start`, as a drag would.
+    void SelectText(int Start, int Length);
     void ClearSelection();
     QString SelectedText() const;
 

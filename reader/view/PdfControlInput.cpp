@@ -47,6 +47,16 @@ void TPdfControl::SelectAll() {
     changeSelection([count](TextSelection& s) { s.selectAll(count); });
 }
 
+void TPdfControl::SelectText(int Start, int Length) {
+    TPdfPage* page = CurrentPage();
+    if (!page)
+        return;
+    const int count = page->GetCharCount();
+    const int first = std::clamp(Start, 0, count);
+    const int length = std::clamp(Length, 0, count - first);
+    changeSelection([first, length](TextSelection& s) { s.selectRange(first, length); });
+}
+
 void TPdfControl::ClearSelection() {
     changeSelection([](TextSelection& s) { s.clear(); });
 }

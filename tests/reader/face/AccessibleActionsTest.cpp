@@ -4,7 +4,10 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QTest>
 #include <QToolButton>
 
 #include "annotations/qt/TFormAnnotSettings.h"
@@ -149,6 +152,23 @@ TEST_F(AccessibleActions, APageTurnRenamesTheView) {
     EXPECT_EQ(view(0)->accessibleName(), "Halaman IV dari 12 \u2014 Ekonomi Desa 1");
     click("btnNext");
     EXPECT_EQ(view(0)->accessibleName(), "Halaman 6 dari 12 \u2014 Ekonomi Desa 1");
+}
+
+// A passage a screen reader selects is copied with its source by Ctrl+C, as
+// one selected by dragging is.
+TEST_F(AccessibleActions, APassageSelectedThroughTheReaderIsCopiedWithItsSource) {
+    freshFace();
+    view(0)->setPageIndex(5); // "Anak membaca buku"
+    QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(view(0))->textInterface();
+    ASSERT_TRUE(t);
+    const int from = int(t->text(0, -1).indexOf(QStringLiteral("membaca")));
+    ASSERT_GE(from, 0);
+    t->setSelection(0, from, from + 7);
+    QTest::keyClick(view(0), Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(copied.startsWith(QStringLiteral("Judul : Ekonomi Desa 1")))
+        << copied.toStdString();
+    EXPECT_TRUE(copied.endsWith(QStringLiteral("membaca"))) << copied.toStdString();
 }
 
 } // namespace

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QAccessibleWidget>
+#include <QTextBoundaryFinder>
+
+#include "reader/engine/ReadingText.h"
+
+namespace sumberlaras {
+
+class TPdfControl;
+class TPdfPage;
+
+// The page view as text to assistive technology: the shown page's text in
+// reading order (soft line ends read as spaces), its character rectangles and
+// the offset at a point, character, word, sentence and line boundaries, and
+// the view's selection as the accessible selection. The text is read once per
+// shown page and kept in memory only.
+class PageViewAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit PageViewAccessible(TPdfControl* view);
+
+    void* interface_cast(QAccessible::InterfaceType t) override;
+    QAccessible::State state() const override;
+
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+    int selectionCount() const override;
+    void addSelection(int startOffset, int endOffset) override;
+    void removeSelection(int selectionIndex) override;
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
+    int cursorPosition() const override;
+    void setCursorPosition(int position) override;
+    QString text(int startOffset, int endOffset) const override;
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                             int* startOffset, int* endOffset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                            int* startOffset, int* endOffset) const override;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const override;
+    int characterCount() const override;
+    QRect characterRect(int offset) const override;
+    int offsetAtPoint(const QPoint& point) const override;
+    void scrollToSubstring(int startIndex, int endIndex) override;
+    QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+    using QAccessibleWidget::text;
+
+    // Installs the factory that gives every page view this interface; once.
+    static void install();
+
+private:
+    TPdfControl* view() const;
+    // The shown page's reading text, read when the page changed.
+    const ReadingText& page() const;
+    // The offsets where segments of `type` start, with the text's end last.
+    std::vector<int> boundaries(QAccessible::TextBoundaryType type) const;
+    // The segment of `type` holding `offset`, as [start, end).
+    std::pair<int, int> segmentAt(int offset, QAccessible::TextBoundaryType type) const;
+
+    mutable ReadingText text_;
+    mutable const TPdfPage* shown_ = nullptr;
+    mutable int shownIndex_ = -1;
+    int caret_ = 0;
+};
+
+} // namespace sumberlaras
