@@ -8,8 +8,10 @@ namespace sumberlaras {
 
 namespace {
 
+// Asked for every object a screen reader meets, some of them from libraries
+// built without type information: only Qt's own cast is safe here.
 QAccessibleInterface* pageViewFactory(const QString&, QObject* object) {
-    if (auto* view = dynamic_cast<TPdfControl*>(object))
+    if (auto* view = qobject_cast<TPdfControl*>(object))
         return new PageViewAccessible(view);
     return nullptr;
 }
