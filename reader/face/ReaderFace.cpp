@@ -122,6 +122,12 @@ ToolbarActions ReaderFace::toolbarActions() {
     a.returnBook = [this] { btnReturnClick(); };
     a.nextBook = [this] { switchBook(1); };
     a.previousBook = [this] { switchBook(-1); };
+    a.caretBrowsing = [this] {
+        if (TPdfControl* v = shelf_.activeView()) {
+            v->setCaretBrowsing(!v->CaretBrowsing());
+            v->setFocus(Qt::ShortcutFocusReason);
+        }
+    };
     return a;
 }
 

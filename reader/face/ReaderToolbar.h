@@ -41,6 +41,7 @@ struct ToolbarActions {
     std::function<void()> searchEdited, searchNext, searchPrevious;
     std::function<void()> exportNotes, returnBook;
     std::function<void()> nextBook, previousBook;
+    std::function<void()> caretBrowsing; // F7: a text caret on the page, on or off
 };
 
 // The toolbar of the reader face, PanelToolbar: its controls, glyphs, hints

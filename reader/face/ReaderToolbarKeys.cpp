@@ -1,4 +1,4 @@
-// The reader without a mouse: search, tabs, zoom, return and paging keys. Each
+// The reader without a mouse: search, tabs, zoom, return, paging and caret keys. Each
 // shows in its control's tooltip. Keys leave the idle count alone, as the
 // mouse rule has it.
 #include <QComboBox>
@@ -50,6 +50,8 @@ void ReaderToolbar::installKeys(QWidget* keyScope) {
     key(QKeySequence(Qt::ALT | Qt::Key_Left), btnPrevious, &ToolbarActions::previous);
     key(QKeySequence(Qt::ALT | Qt::Key_Right), btnNext, &ToolbarActions::next);
     showKeys(edSearch, {kFindKeys});
+    // The caret reads and selects the page's text by keys, as the tool does by mouse.
+    key(QKeySequence(Qt::Key_F7), btnTextSelect, &ToolbarActions::caretBrowsing);
 }
 
 QString ReaderToolbar::bookTabToolTip(const QString& title) {

@@ -49,21 +49,7 @@ QAccessible::State PageViewAccessible::state() const {
 }
 
 const ReadingText& PageViewAccessible::page() const {
-    TPdfPage* shown = nullptr;
-    try {
-        shown = view()->CurrentPage();
-        if (shown != shown_ || view()->PageIndex() != shownIndex_) {
-            shown_ = shown;
-            shownIndex_ = view()->PageIndex();
-            text_ = shown ? readingText(shown->ReadText(0, shown->GetCharCount())) : ReadingText{};
-        }
-    } catch (const std::exception&) {
-        // A page whose text cannot be read reads as empty.
-        shown_ = shown;
-        shownIndex_ = view()->PageIndex();
-        text_ = ReadingText{};
-    }
-    return text_;
+    return view()->PageReadingText();
 }
 
 int PageViewAccessible::characterCount() const {
@@ -156,11 +142,12 @@ QString PageViewAccessible::textAfterOffset(int offset, QAccessible::TextBoundar
 
 QRect PageViewAccessible::characterRect(int offset) const {
     const ReadingText& r = page();
-    if (offset < 0 || offset >= r.size() || !shown_)
+    TPdfPage* shown = view()->CurrentPage();
+    if (offset < 0 || offset >= r.size() || !shown)
         return QRect();
     std::optional<TPdfRect> box;
     try {
-        box = const_cast<TPdfPage*>(shown_)->CharBox(r.pageChar[static_cast<size_t>(offset)]);
+        box = shown->CharBox(r.pageChar[static_cast<size_t>(offset)]);
     } catch (const std::exception&) {
     }
     if (!box)
@@ -174,11 +161,11 @@ QRect PageViewAccessible::characterRect(int offset) const {
 
 int PageViewAccessible::offsetAtPoint(const QPoint& point) const {
     const ReadingText& r = page();
-    if (!shown_ || r.size() == 0)
+    TPdfPage* shown = view()->CurrentPage();
+    if (!shown || r.size() == 0)
         return -1;
     const QPoint local = view()->mapFromGlobal(point);
     const TPdfPoint at = view()->DeviceToPage(local.x(), local.y());
-    TPdfPage* shown = const_cast<TPdfPage*>(shown_);
     try {
         // Within a point of a box: the rectangles a reader is given are whole
         // pixels, and a narrow glyph's centre may round just outside it.
@@ -233,11 +220,11 @@ void PageViewAccessible::removeSelection(int selectionIndex) {
 }
 
 int PageViewAccessible::cursorPosition() const {
-    return std::clamp(caret_, 0, characterCount());
+    return view()->CaretOffset();
 }
 
 void PageViewAccessible::setCursorPosition(int position) {
-    caret_ = std::clamp(position, 0, characterCount());
+    view()->setCaretOffset(position);
 }
 
 void PageViewAccessible::scrollToSubstring(int, int) {

@@ -13,8 +13,8 @@ class TPdfPage;
 // The page view as text to assistive technology: the shown page's text in
 // reading order (soft line ends read as spaces), its character rectangles and
 // the offset at a point, character, word, sentence and line boundaries, and
-// the view's selection as the accessible selection. The text is read once per
-// shown page and kept in memory only.
+// the view's selection and caret as the accessible ones. The view reads the
+// text once per shown page and keeps it in memory only.
 class PageViewAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit PageViewAccessible(TPdfControl* view);
@@ -49,17 +49,12 @@ public:
 
 private:
     TPdfControl* view() const;
-    // The shown page's reading text, read when the page changed.
+    // The shown page's reading text, as the view keeps it.
     const ReadingText& page() const;
     // The offsets where segments of `type` start, with the text's end last.
     std::vector<int> boundaries(QAccessible::TextBoundaryType type) const;
     // The segment of `type` holding `offset`, as [start, end).
     std::pair<int, int> segmentAt(int offset, QAccessible::TextBoundaryType type) const;
-
-    mutable ReadingText text_;
-    mutable const TPdfPage* shown_ = nullptr;
-    mutable int shownIndex_ = -1;
-    int caret_ = 0;
 };
 
 } // namespace sumberlaras

@@ -450,6 +450,11 @@ void TPdfControl::compose(QPainter& p) {
     // only shows it.
     if (const std::optional<PageKey> shown = pagePainter_.paint(p, frame))
         scheduleNextPage(*shown);
+    if (caretBrowsing_) {
+        const QRect caret = caretRect();
+        if (!caret.isEmpty())
+            p.fillRect(caret, palette().text());
+    }
     if (OnPaint) {
         hookPainter_ = &p;
         try {

@@ -4,7 +4,9 @@
 #include "base/qt/QtTicker.h"
 #include "reader/engine/PageLayout.h"
 #include "reader/engine/PdfDocument.h"
+#include "reader/engine/ReadingText.h"
 #include "reader/engine/TextSelection.h"
+#include "reader/view/CaretMoves.h"
 #include "reader/view/PageBitmapCache.h"
 #include "reader/view/PageOverlay.h"
 #include "reader/view/PagePainter.h"
@@ -129,6 +131,17 @@ public:
     // Where the drag's auto-scroll ticks come from; tests fire them by hand.
     void setScrollTicker(Ticker& ticker) { scrollTicker_ = &ticker; }
 
+    // The shown page's text as a screen reader reads it, read once per page.
+    const ReadingText& PageReadingText() const;
+    // Caret browsing: a text caret on the page, moved by the arrows (Ctrl: by
+    // word), Home and End; Shift extends the selection; past the first or last
+    // line the page turns. Its offset is in the page's reading text.
+    bool CaretBrowsing() const { return caretBrowsing_; }
+    void setCaretBrowsing(bool On);
+    int CaretOffset() const;
+    void setCaretOffset(int Offset);
+    void moveCaret(CaretStep Step, bool Extend);
+
     std::function<void(TPdfControl*)> OnPageChange;
     std::function<void(TPdfControl*)> OnPaint;
     std::function<void(TPdfControl*, TMouseButton, TShiftState, int X, int Y)> OnMouseDown;
@@ -162,6 +175,12 @@ private:
 
     void drawOnCanvas(const QRect& dirty, const std::function<void(QPainter&)>& draw) override;
 
+    // A caret key handled; false for any other key.
+    bool caretKey(int key, TShiftState shift);
+    // The caret's line on the page in device pixels; empty without a place.
+    QRect caretRect() const;
+    void caretMoved();
+
     void changePage(int index, ShowFrom from);
     void relayout();
     void placeScrollBars();
@@ -191,6 +210,13 @@ private:
 
     std::unique_ptr<TPdfDocument> document_;
     int pageIndex_ = 0;
+    mutable ReadingText readingText_;
+    mutable const TPdfPage* readingTextOf_ = nullptr;
+    mutable int readingTextIndex_ = -1;
+    bool caretBrowsing_ = false;
+    mutable int caret_ = 0;
+    mutable int caretAnchor_ = -1;              // where a Shift move's selection starts
+    mutable const TPdfPage* caretOn_ = nullptr; // the page the caret is on
     TPdfControlScaleMode scaleMode_ = TPdfControlScaleMode::smFitAuto;
     int zoomPercentage_ = 100;
     QColor pageColor_ = Qt::white;

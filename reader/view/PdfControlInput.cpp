@@ -180,6 +180,10 @@ void TPdfControl::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
+    if (caretKey(key, shift)) {
+        event->accept();
+        return;
+    }
     const bool ctrl = shift & ssCtrl;
     const bool withShift = shift & ssShift;
     const int step = withShift ? 2 * ScrollStepPixels : ScrollStepPixels;

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include "tests/reader/face/FaceFixture.h"
 
@@ -137,6 +138,20 @@ TEST_F(ReaderKeys, ReadingWithKeysAloneKeepsTheBook) {
     EXPECT_TRUE(face->tab(0).holdsBook()) << "an hour of reading by keys";
     minutes(31);
     EXPECT_FALSE(face->tab(0).holdsBook());
+}
+
+// F7 puts a caret on the page in front, and takes it off again; a caret move
+// is reading, as any key on the page is.
+TEST_F(ReaderKeys, F7PutsACaretOnThePage) {
+    press(Qt::Key_F7);
+    ASSERT_TRUE(view(0)->CaretBrowsing());
+    EXPECT_TRUE(control<QToolButton>("btnTextSelect")->toolTip().contains(QStringLiteral("F7")));
+    face->readerState.at("TabSheet1").IdleTime = 7;
+    press(Qt::Key_Right);
+    EXPECT_EQ(view(0)->CaretOffset(), 1);
+    EXPECT_EQ(face->readerState.at("TabSheet1").IdleTime, 0);
+    press(Qt::Key_F7);
+    EXPECT_FALSE(view(0)->CaretBrowsing());
 }
 
 } // namespace
