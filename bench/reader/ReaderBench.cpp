@@ -3,10 +3,14 @@
 //   page jump to a page not rendered ahead         / raw render, and raw load + render
 //   repaint with selection, marks and a paint hook / raw render
 //   open (bytes in memory -> first frame)          / raw load + first render
+//   screen reader on a shown page (whole text, then 100 word boundaries) / raw render
+//   screen reader's first answer on a new page     / raw text extraction of that page
 // Every repetition is one operation, so the medians and 95th percentiles are per operation.
 #include "bench/support/BookLikePdf.h"
 #include "reader/engine/PdfiumHandles.h"
 #include "reader/view/PdfControl.h"
+
+#include <QAccessible>
 
 #include <benchmark/benchmark.h>
 
@@ -196,6 +200,70 @@ void Open(benchmark::State& state) {
         state.SkipWithError("frames were not composed");
 }
 
+// What PDFium must do to give a page's text: load the page and its text, read
+// every character.
+void RawTextExtraction(benchmark::State& state) {
+    auto doc = std::make_shared<pdfium::DocumentHandle>(
+        std::vector<uint8_t>(bookBytes().begin(), bookBytes().end()), "");
+    const auto& a = pdfium::api();
+    std::vector<unsigned short> text;
+    int index = 0;
+    for (auto _ : state) {
+        index = (index + 1) % PageCount;
+        pdfium::PageHandle page(doc, index);
+        pdfium::Lock lock(pdfium::mutex());
+        pdfium::FPDF_TEXTPAGE t = a.FPDFText_LoadPage(page.get());
+        const int n = a.FPDFText_CountChars(t);
+        text.resize(static_cast<size_t>(n) + 1);
+        a.FPDFText_GetText(t, 0, n, text.data());
+        a.FPDFText_ClosePage(t);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+
+QAccessibleTextInterface* textOf(TPdfControl& view) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&view);
+    return iface ? iface->textInterface() : nullptr;
+}
+
+// A screen reader on a page already shown and read: the whole text, then a
+// hundred word boundaries.
+void AccessibleTextShown(benchmark::State& state) {
+    const auto view = shownView();
+    QAccessibleTextInterface* text = textOf(*view);
+    if (!text) {
+        state.SkipWithError("the view has no text interface");
+        return;
+    }
+    benchmark::DoNotOptimize(text->characterCount());
+    for (auto _ : state) {
+        const QString all = text->text(0, text->characterCount());
+        const int step = std::max(1, static_cast<int>(all.size()) / 100);
+        int start = 0, end = 0;
+        for (int i = 0; i < 100; ++i)
+            benchmark::DoNotOptimize(
+                text->textAtOffset(i * step, QAccessible::WordBoundary, &start, &end));
+    }
+}
+
+// The first answer on a page just shown: its text is read then.
+void AccessibleTextFirst(benchmark::State& state) {
+    const auto view = shownView();
+    QAccessibleTextInterface* text = textOf(*view);
+    if (!text) {
+        state.SkipWithError("the view has no text interface");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        view->setPageIndex((view->PageIndex() + 1) % PageCount);
+        view->repaint();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(text->text(0, text->characterCount()));
+    }
+}
+
 double percentile95(const std::vector<double>& v) {
     if (v.empty())
         return 0;
@@ -238,7 +306,10 @@ void registerAll() {
              {"RepaintWithOverlays", RepaintWithOverlays},
              {"RepaintPlain", RepaintPlain},
              {"RawOpen", RawOpen},
-             {"Open", Open}})
+             {"Open", Open},
+             {"RawTextExtraction", RawTextExtraction},
+             {"AccessibleTextShown", AccessibleTextShown},
+             {"AccessibleTextFirst", AccessibleTextFirst}})
         benchmark::RegisterBenchmark(name, fn)
             ->Iterations(1)
             ->Repetitions(Repetitions)
@@ -282,6 +353,10 @@ int main(int argc, char** argv) {
                0.2);
     printRatio(reporter, "plain repaint / raw render", "RepaintPlain", "RawRender", 0.2);
     printRatio(reporter, "open / raw load + first render", "Open", "RawOpen", 1.3);
+    printRatio(reporter, "reader text, shown page / raw render", "AccessibleTextShown", "RawRender",
+               0.2);
+    printRatio(reporter, "reader text, new page / raw text", "AccessibleTextFirst",
+               "RawTextExtraction", 1.2);
     benchmark::Shutdown();
     return 0;
 }

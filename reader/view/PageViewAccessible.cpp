@@ -63,9 +63,16 @@ QString PageViewAccessible::text(int startOffset, int endOffset) const {
     return QString::fromStdU16String(r.text.substr(start, end - start));
 }
 
-std::vector<int> PageViewAccessible::boundaries(QAccessible::TextBoundaryType type) const {
+const std::vector<int>& PageViewAccessible::boundaries(QAccessible::TextBoundaryType type) const {
     const ReadingText& r = page();
-    std::vector<int> at{0};
+    if (r.text != boundariesOf_) {
+        boundariesOf_ = r.text;
+        boundaries_.clear();
+    }
+    if (const auto found = boundaries_.find(int(type)); found != boundaries_.end())
+        return found->second;
+    std::vector<int>& at = boundaries_[int(type)];
+    at = {0};
     auto finder = [&](QTextBoundaryFinder::BoundaryType kind) {
         const QString s = QString::fromStdU16String(r.text);
         QTextBoundaryFinder f(kind, s);
@@ -100,7 +107,7 @@ std::vector<int> PageViewAccessible::boundaries(QAccessible::TextBoundaryType ty
 
 std::pair<int, int> PageViewAccessible::segmentAt(int offset,
                                                   QAccessible::TextBoundaryType type) const {
-    const std::vector<int> at = boundaries(type);
+    const std::vector<int>& at = boundaries(type);
     const int size = at.back();
     if (size == 0)
         return {0, 0};

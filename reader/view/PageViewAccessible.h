@@ -1,5 +1,9 @@
 #pragma once
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include <QAccessibleWidget>
 #include <QTextBoundaryFinder>
 
@@ -52,9 +56,14 @@ private:
     // The shown page's reading text, as the view keeps it.
     const ReadingText& page() const;
     // The offsets where segments of `type` start, with the text's end last.
-    std::vector<int> boundaries(QAccessible::TextBoundaryType type) const;
+    const std::vector<int>& boundaries(QAccessible::TextBoundaryType type) const;
     // The segment of `type` holding `offset`, as [start, end).
     std::pair<int, int> segmentAt(int offset, QAccessible::TextBoundaryType type) const;
+
+    // The boundaries found on the text they were found on: a screen reader
+    // asks word after word of one page.
+    mutable std::u16string boundariesOf_;
+    mutable std::map<int, std::vector<int>> boundaries_;
 };
 
 } // namespace sumberlaras
