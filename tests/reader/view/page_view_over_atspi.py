@@ -75,12 +75,17 @@ def expect(cond, what):
 
 
 def page_view(app_name):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == app_name:
-            return find(app, lambda a: "Text" in pyatspi.listInterfaces(a)
-                        and a.getRole() == pyatspi.ROLE_DOCUMENT_FRAME)
+    # The registry and the program come up in their own time: asked again
+    # until both answer.
+    try:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == app_name:
+                return find(app, lambda a: "Text" in pyatspi.listInterfaces(a)
+                            and a.getRole() == pyatspi.ROLE_DOCUMENT_FRAME)
+    except Exception as e:  # a bus still starting, an object going
+        print("not yet:", e)
     return None
 
 
@@ -105,31 +110,25 @@ def probe():
 
 if __name__ == "__main__":
     if len(sys.argv) == 2 and not os.environ.get("ATSPI_PROBE_INSIDE"):
-        # Own X server and session bus: nothing of the machine's is touched.
-        pdfview = os.path.abspath(sys.argv[1])
-        folder = tempfile.mkdtemp(prefix="atspi-")
-        pdf = os.path.join(folder, "book.pdf")
-        make_pdf(pdf)
-        read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                                 "1024x768x24", "-nolisten", "tcp"], pass_fds=[write_fd])
-        os.close(write_fd)
-        display = ":" + os.read(read_fd, 16).decode().strip()
-        try:
-            script = (
-                "/usr/libexec/at-spi-bus-launcher --launch-immediately & "
-                "sleep 0.5; "
-                "\"$PDFVIEW\" \"$PDF\" & viewer=$!; "
-                "ATSPI_PROBE_INSIDE=1 /usr/bin/python3 \"$PROBE\" \"$PDFVIEW\"; status=$?; "
-                "kill $viewer; exit $status")
-            env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
-                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", PDFVIEW=pdfview, PDF=pdf,
-                       PROBE=os.path.abspath(__file__))
-            status = subprocess.call(["dbus-run-session", "--", "sh", "-c", script], env=env,
-                                     timeout=120)
-        finally:
-            xvfb.terminate()
-            xvfb.wait()
+        # Own X server (xvfb-run waits until it is up) and own session bus:
+        # nothing of the machine's is touched.
+        with tempfile.TemporaryDirectory(prefix="atspi-") as folder:
+            pdf = os.path.join(folder, "book.pdf")
+            make_pdf(pdf)
+            env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                       PDFVIEW=os.path.abspath(sys.argv[1]), PDF=pdf, ATSPI_PROBE_INSIDE="1")
+            status = subprocess.call(
+                ["xvfb-run", "-a", "-s", "-screen 0 1024x768x24 -nolisten tcp",
+                 "dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__)],
+                env=env, timeout=150)
         sys.exit(status)
-    probe()
+    # The registry first (the session bus starts the accessibility bus and its
+    # registry when first asked), so that the program finds both at its start.
+    wait_for("the accessibility registry", lambda: pyatspi.Registry.getDesktop(0) is not None)
+    viewer = subprocess.Popen([os.environ["PDFVIEW"], os.environ["PDF"]])
+    try:
+        probe()
+    finally:
+        viewer.terminate()
+        viewer.wait()
     sys.exit(1 if failures else 0)
