@@ -63,7 +63,7 @@ void AnnotationTools::PDFViewMouseMove(TPdfControl* sender, TShiftState shift, i
     if (!s)
         return;
     // Only movement over the book's own page keeps it from going back.
-    reader::mouseMoved(*s);
+    reader::readingOnPage(*s);
     try {
         ViewCanvas canvas(sender->Canvas(), NoteAnnotationImage);
         gesture_.move(ViewTransform(*sender), X, Y, (shift & ssLeft) != 0, *s, colours_, canvas);

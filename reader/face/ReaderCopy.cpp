@@ -16,7 +16,7 @@ namespace sumberlaras {
 
 void ReaderFace::PDFViewKeyUp(TPdfControl* sender, int& key, unsigned shift) {
     if (reader::TReaderSettings* s = shelf_.settingsOfView(sender))
-        reader::keyOnPage(*s);
+        reader::readingOnPage(*s);
     if (key != Qt::Key_C || !(shift & ssCtrl) || !sender)
         return;
     try {

@@ -3,7 +3,6 @@
 #include <map>
 #include <stdexcept>
 
-#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -206,14 +205,6 @@ void ReaderFace::namePage(const ReaderTab& t) {
     const int32_t count = book->halaman_total > 0 ? book->halaman_total : t.view->PageCount();
     t.view->setAccessibleName(QString::fromStdString(bookinfo::spokenPageName(
         t.view->PageIndex(), book->halaman_romawi, count, book->judul, hasText)));
-    // The view's text is the new page's now; read only while a reader listens.
-    if (!QAccessible::isActive())
-        return;
-    if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(t.view))
-        if (QAccessibleTextInterface* text = iface->textInterface()) {
-            QAccessibleTextUpdateEvent changed(t.view, 0, QString(), text->text(0, -1));
-            QAccessible::updateAccessibility(&changed);
-        }
 }
 
 namespace {

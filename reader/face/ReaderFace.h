@@ -76,8 +76,8 @@ private:
     void switchBook(int step);
     void zoomTo(int item);
     void PDFViewPageChange(TPdfControl* sender);
-    // The page view's accessible name speaks the page shown; a new name is
-    // what makes a screen reader announce a turn.
+    // The page view's accessible name speaks the page shown; with the new
+    // text the view tells, a new name is what a screen reader announces.
     void namePage(const ReaderTab& t);
     // Ctrl+C in a page view: the passage and its source to the clipboard.
     void PDFViewKeyUp(TPdfControl* sender, int& key, unsigned shift);

@@ -36,11 +36,7 @@ TickAction TimerTick(TReaderSettings& s, TimerKind kind) {
     return TickAction::StartReport;
 }
 
-void mouseMoved(TReaderSettings& s) {
-    s.IdleTime = 0;
-}
-
-void keyOnPage(TReaderSettings& s) {
+void readingOnPage(TReaderSettings& s) {
     s.IdleTime = 0;
 }
 

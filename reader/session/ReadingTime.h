@@ -34,10 +34,9 @@ enum class TickAction {
 // One tick of one of the tab's timers.
 TickAction TimerTick(TReaderSettings& s, TimerKind kind);
 
-// Mouse movement over the book's own page.
-void mouseMoved(TReaderSettings& s);
-// A key on the book's own page: reading with keys alone keeps the book too.
-void keyOnPage(TReaderSettings& s);
+// The mouse moved over the book's own page, or a key went down on it: the
+// member is reading, with the mouse or with keys alone.
+void readingOnPage(TReaderSettings& s);
 
 enum class ReportEnd { RestartTimer, ReturnBook };
 

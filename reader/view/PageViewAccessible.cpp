@@ -65,8 +65,9 @@ QString PageViewAccessible::text(int startOffset, int endOffset) const {
 
 const std::vector<int>& PageViewAccessible::boundaries(QAccessible::TextBoundaryType type) const {
     const ReadingText& r = page();
-    if (r.text != boundariesOf_) {
-        boundariesOf_ = r.text;
+    if (view()->CurrentPage() != boundariesPage_ || view()->PageIndex() != boundariesIndex_) {
+        boundariesPage_ = view()->CurrentPage();
+        boundariesIndex_ = view()->PageIndex();
         boundaries_.clear();
     }
     if (const auto found = boundaries_.find(int(type)); found != boundaries_.end())

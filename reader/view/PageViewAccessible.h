@@ -1,7 +1,6 @@
 #pragma once
 
 #include <map>
-#include <string>
 #include <vector>
 
 #include <QAccessibleWidget>
@@ -60,9 +59,10 @@ private:
     // The segment of `type` holding `offset`, as [start, end).
     std::pair<int, int> segmentAt(int offset, QAccessible::TextBoundaryType type) const;
 
-    // The boundaries found on the text they were found on: a screen reader
-    // asks word after word of one page.
-    mutable std::u16string boundariesOf_;
+    // The boundaries found on the page shown, kept while it is: a screen
+    // reader asks word after word of one page.
+    mutable const TPdfPage* boundariesPage_ = nullptr;
+    mutable int boundariesIndex_ = -1;
     mutable std::map<int, std::vector<int>> boundaries_;
 };
 

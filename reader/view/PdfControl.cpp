@@ -60,6 +60,7 @@ void TPdfControl::LoadFromStream(QIODevice& Stream, const QString& Password) {
     horzPos_ = vertPos_ = 0;
     relayout();
     recomputeMarks();
+    pageTextChanged();
     if (OnPageChange)
         OnPageChange(this);
 }
@@ -124,6 +125,7 @@ void TPdfControl::changePage(int index, ShowFrom from) {
         setScrollPositions(0, layout_.vertMax());
     recomputeMarks();
     invalidate();
+    pageTextChanged();
     if (OnPageChange)
         OnPageChange(this);
 }

@@ -180,6 +180,8 @@ private:
     // The caret's line on the page in device pixels; empty without a place.
     QRect caretRect() const;
     void caretMoved();
+    // Another page is shown: a listening screen reader is told its text.
+    void pageTextChanged();
 
     void changePage(int index, ShowFrom from);
     void relayout();

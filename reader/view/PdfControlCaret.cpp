@@ -148,6 +148,15 @@ QRect TPdfControl::caretRect() const {
     return QRect(x, std::min(d.Top, d.Bottom), 2, std::abs(d.Bottom - d.Top) + 1);
 }
 
+void TPdfControl::pageTextChanged() {
+    // Read only while a screen reader listens.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextUpdateEvent changed(this, 0, QString(),
+                                       QString::fromStdU16String(PageReadingText().text));
+    QAccessible::updateAccessibility(&changed);
+}
+
 void TPdfControl::caretMoved() {
     update();
     if (caretBrowsing_ && QAccessible::isActive()) {

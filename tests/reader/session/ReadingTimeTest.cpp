@@ -68,7 +68,7 @@ TEST_F(ReadingTime, ReportStartsOnEvery301stStatusTick) {
 
 TEST_F(ReadingTime, MoveJustBeforeTheLimitStartsTheCountAgain) {
     EXPECT_EQ(tick(TimerKind::Idle, 1799), TickAction::None);
-    mouseMoved(s);
+    readingOnPage(s);
     EXPECT_EQ(s.IdleTime, 0);
     EXPECT_EQ(s.ReadStatus, 1);
     EXPECT_EQ(tick(TimerKind::Idle, 5), TickAction::None);
@@ -81,7 +81,7 @@ TEST_F(ReadingTime, MoveJustBeforeTheLimitStartsTheCountAgain) {
 TEST_F(ReadingTime, IdleBookReportsStatusZeroAndIsReturned) {
     s.IdBaca = "981";
     ASSERT_EQ(tick(TimerKind::Idle, kIdleLimit + 1), TickAction::StopIdleTimer);
-    mouseMoved(s); // too late to keep the book
+    readingOnPage(s); // too late to keep the book
     EXPECT_EQ(s.ReadStatus, 0);
 
     startReport();
