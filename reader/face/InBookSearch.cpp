@@ -9,8 +9,35 @@
 
 namespace sumberlaras {
 
-InBookSearch::InBookSearch(TaskRunner& tasks, Dialogs& dialogs, ReaderShelf& shelf, bool& running)
-    : tasks_(tasks), dialogs_(dialogs), shelf_(shelf), isSearchRunning(running) {}
+InBookSearch::InBookSearch(TaskRunner& tasks, Dialogs& dialogs, ReaderShelf& shelf, bool& running,
+                           PageTextRead readPage)
+    : tasks_(tasks), dialogs_(dialogs), shelf_(shelf), isSearchRunning(running),
+      readPage_(std::move(readPage)) {}
+
+std::shared_ptr<reader::PageTextMemory> InBookSearch::textsFor(int tab, const std::string& idBaca) {
+    BookTexts& book = texts_[static_cast<size_t>(tab)];
+    if (book.texts && book.idBaca == idBaca)
+        return book.texts;
+    TPdfControl* v = shelf_.tabs[tab].view;
+    std::shared_ptr<const TPdfTextReader> pages = v ? v->Document().TextReader() : nullptr;
+    if (!pages)
+        return nullptr;
+    // The source holds the document itself, never the view or the records.
+    reader::PageTextSource engine = [pages, read = readPage_](int page) {
+        return read ? read(*pages, page) : pages->PageText(page);
+    };
+    if (book.texts)
+        book.texts->release();
+    book = {idBaca,
+            std::make_shared<reader::PageTextMemory>(pages->PageCount(), std::move(engine))};
+    return book.texts;
+}
+
+std::shared_ptr<const reader::PageTextMemory> InBookSearch::textsOf(int tab) const {
+    if (tab < 0 || tab >= reader::kTabCount)
+        return nullptr;
+    return texts_[static_cast<size_t>(tab)].texts;
+}
 
 void InBookSearch::start(const std::string& keyword, int direction) {
     const int index = shelf_.activeIndex();
@@ -20,17 +47,14 @@ void InBookSearch::start(const std::string& keyword, int direction) {
         return;
     try {
         s->CurrentSearchKeyWord = keyword;
-        std::shared_ptr<const TPdfTextReader> pages = v->Document().TextReader();
-        if (!pages)
+        std::shared_ptr<reader::PageTextMemory> texts = textsFor(index, s->IdBaca);
+        if (!texts)
             return;
         TaskSpec spec;
         spec.label = "searchWorker";
-        spec.params = reader::searchParams(keyword, direction, v->PageIndex(), pages->PageCount(),
+        spec.params = reader::searchParams(keyword, direction, v->PageIndex(), texts->pageCount(),
                                            shelf_.tabs[index].name, s->IdBaca);
-        // The worker holds the document itself, never the view or the records.
-        spec.worker = [pages](Task& task) {
-            reader::SearchWorker(task, [&pages](int page) { return pages->PageText(page); });
-        };
+        spec.worker = [texts](Task& task) { reader::SearchWorker(task, *texts); };
         std::weak_ptr<int> alive = alive_;
         spec.onMessage = [this, alive](Task& task, int id, const std::string& text) {
             if (!alive.expired())
@@ -89,7 +113,14 @@ void InBookSearch::SearchWorkerTerminated(const TaskParams& params) {
     isSearchRunning = false;
 }
 
-void InBookSearch::stopOf(int tab) {
+void InBookSearch::bookClosed(int tab) {
+    if (tab < 0 || tab >= reader::kTabCount)
+        return;
+    // Freed now, even while a cancelled worker still holds the memory.
+    BookTexts& book = texts_[static_cast<size_t>(tab)];
+    if (book.texts)
+        book.texts->release();
+    book = {};
     if (!task_ || tab_ != tab)
         return;
     // Its messages and completion are dropped: the book is going.

@@ -16,6 +16,12 @@
 
 namespace sumberlaras {
 
+class TPdfTextReader;
+
+// Reads a page's whole text from the engine for the in-book search; throws
+// when the page cannot be read.
+using PageTextRead = std::function<std::u16string(const TPdfTextReader& pages, int page)>;
+
 // The navigation globals the reader shares with the catalogue's dispatcher.
 struct ReaderGlobals {
     int32_t& readCount;
@@ -55,6 +61,9 @@ struct ReaderDeps {
     // The folder of the journal that keeps open books and the outbox through
     // a crash; empty: nothing is journaled.
     std::string journalFolder;
+    // How the in-book search reads a page from the engine; PDFium's text
+    // reader unless set (tests count the reads).
+    PageTextRead readPageText;
 };
 
 } // namespace sumberlaras

@@ -75,8 +75,8 @@ ReaderFace::ReaderFace(ReaderDeps deps, QWidget* parent) : QWidget(parent), d_(s
     desk_ = std::make_unique<ReturnDesk>(ReturnDeskDeps{d_.service, d_.dialogs, d_.tasks,
                                                         d_.makeTicker, *d_.clock, d_.journalFolder},
                                          shelf_, *toolbar_->lblPending, *toolbar_->lblNotice);
-    search_ =
-        std::make_unique<InBookSearch>(d_.tasks, d_.dialogs, shelf_, d_.globals.isSearchRunning);
+    search_ = std::make_unique<InBookSearch>(d_.tasks, d_.dialogs, shelf_,
+                                             d_.globals.isSearchRunning, d_.readPageText);
     auto changed = [this] { desk_->journalChanged(); };
     annotations_ = std::make_unique<AnnotationTools>(
         d_.dialogs, shelf_, this,
@@ -143,7 +143,7 @@ void ReaderFace::releaseAll() {
     // Written while the records still stand; books still open stay in it.
     desk_->release();
     for (ReaderTab& t : shelf_.tabs) {
-        search_->stopOf(t.index);
+        search_->bookClosed(t.index);
         if (t.TimerIdle)
             t.TimerIdle->stop();
         if (t.TimerChecking)

@@ -55,6 +55,7 @@ public:
     QTabWidget* PageControl1() const { return shelf_.pageControl; }
 
     ReturnDesk& returnDesk() const { return *desk_; }
+    InBookSearch& inBookSearch() const { return *search_; }
     AnnotationTools& annotationTools() const { return *annotations_; }
     NotesExport& notesExport() const { return *notesExport_; }
     ReaderToolbar& toolbar() const { return *toolbar_; }

@@ -220,7 +220,7 @@ void ReaderFace::btnReturnClick() {
 
 void ReaderFace::closeTab(int index, bool countDown) {
     ReaderTab& t = shelf_.tabs[index];
-    search_->stopOf(index);
+    search_->bookClosed(index);
     // The note windows of this book go with it, unsaved.
     annotations_->bookClosed(t.name);
     notesExport_->bookClosed(index);

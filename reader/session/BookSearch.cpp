@@ -12,6 +12,16 @@ bool containsFolded(std::u16string_view text, std::u16string_view foldedKeyword)
 
 ScanResult scanPages(const std::u16string& keyword, bool forwards, int shownPage, int pageCount,
                      const PageTextSource& pageText, const std::function<bool()>& stopRequested) {
+    return scanPages(
+        keyword, forwards, shownPage, pageCount,
+        [&pageText](int page, std::u16string_view folded) {
+            return containsFolded(pageText(page), folded);
+        },
+        stopRequested);
+}
+
+ScanResult scanPages(const std::u16string& keyword, bool forwards, int shownPage, int pageCount,
+                     const PageTest& pageHolds, const std::function<bool()>& stopRequested) {
     const std::u16string folded = foldCase(keyword);
     const int step = forwards ? 1 : -1;
     const int first = shownPage + step;
@@ -20,7 +30,7 @@ ScanResult scanPages(const std::u16string& keyword, bool forwards, int shownPage
     for (int page = first; page >= 0 && page < pageCount; page += step) {
         if (stopRequested && stopRequested())
             return {ScanEnd::Stopped, -1};
-        if (containsFolded(pageText(page), folded))
+        if (pageHolds(page, folded))
             return {ScanEnd::Found, page};
     }
     return {ScanEnd::NotFound, -1};
@@ -39,11 +49,17 @@ TaskParams searchParams(const std::string& keyword, int direction, int shownPage
 }
 
 void SearchWorker(Task& task, const PageTextSource& pageText) {
+    SearchWorker(task, [&pageText](int page, std::u16string_view folded) {
+        return containsFolded(pageText(page), folded);
+    });
+}
+
+void SearchWorker(Task& task, const PageTest& pageHolds) {
     try {
         const TaskParams& p = task.params();
         const ScanResult r =
             scanPages(utf16(p.text("keyword")), p.integer("direction") == 1, p.integer("page"),
-                      p.integer("count"), pageText, [&task] { return task.stopRequested(); });
+                      p.integer("count"), pageHolds, [&task] { return task.stopRequested(); });
         if (r.end == ScanEnd::Found)
             task.postMessage(kSearchFound, std::to_string(r.page));
         else if (r.end == ScanEnd::NotFound)

@@ -30,6 +30,10 @@ struct ScanResult {
 using PageTextSource = std::function<std::u16string(int pageIndex)>;
 ScanResult scanPages(const std::u16string& keyword, bool forwards, int shownPage, int pageCount,
                      const PageTextSource& pageText, const std::function<bool()>& stopRequested);
+// The same scan over a test of each page for the folded keyword.
+using PageTest = std::function<bool(int pageIndex, std::u16string_view foldedKeyword)>;
+ScanResult scanPages(const std::u16string& keyword, bool forwards, int shownPage, int pageCount,
+                     const PageTest& pageHolds, const std::function<bool()>& stopRequested);
 
 // Parameters of the task: "keyword", "direction" (1 forwards, 0 backwards),
 // and what the worker may not read from the view: "page" (the shown index),
@@ -39,5 +43,6 @@ TaskParams searchParams(const std::string& keyword, int direction, int shownPage
 
 // The task body: scans and reports through the task's messages; never throws.
 void SearchWorker(Task& task, const PageTextSource& pageText);
+void SearchWorker(Task& task, const PageTest& pageHolds);
 
 } // namespace sumberlaras::reader

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 
 #include "base/Clock.h"
 #include "base/Ticker.h"
+#include "reader/engine/PdfTextReader.h"
 #include "reader/face/AnnotationTools.h"
 #include "reader/face/NotesExport.h"
 #include "reader/face/ReaderFace.h"
@@ -77,7 +79,13 @@ protected:
             ReaderGlobals{readCount, PageToJump, KalimatPencarian, ReadFromSearch, ReadFromChart,
                           RequestCancelled, isOpeningBook, isSearchRunning},
             std::move(links), [] { return std::make_unique<ManualTicker>(); }, &clock,
-            journalFolder()});
+            journalFolder(),
+            [this](const TPdfTextReader& pages, int page) {
+                // On the search worker's thread.
+                std::lock_guard lock(engineReadsMutex);
+                engineReads.push_back(page);
+                return pages.PageText(page);
+            }});
         face->resize(1000, 700);
         face->show();
     }
@@ -123,6 +131,11 @@ protected:
     }
     QLineEdit* searchBox() const { return control<QLineEdit>("edSearch"); }
     void click(const char* button) { control<QToolButton>(button)->click(); }
+    // The pages the in-book search read from the engine since the last call.
+    std::vector<int> takeEngineReads() {
+        std::lock_guard lock(engineReadsMutex);
+        return std::exchange(engineReads, {});
+    }
 
     TempFolder folder;
     TempFolder journalRoot; // outside the data folder, as in the program
@@ -141,6 +154,8 @@ protected:
     std::vector<std::pair<int, std::string>> infoShown;
     std::vector<int> closedTabs;
     std::vector<QString> openedFiles; // written files the desktop was asked to open
+    std::mutex engineReadsMutex;
+    std::vector<int> engineReads;
     // Where a test puts the book information window.
     std::function<void(int, const reader::TDetailBook&)> onShowInfo;
     std::function<void(int)> onBookClosed;

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "reader/face/InBookSearch.h"
 #include "tests/reader/face/FaceFixture.h"
 
 namespace sumberlaras::testing {
@@ -149,6 +150,74 @@ TEST_F(ReaderSearch, ReturningTheBookDropsItsScan) {
     click("btnSearchNext");
     tasks.finishAll();
     EXPECT_EQ(view(next)->PageIndex(), 9);
+}
+
+TEST_F(ReaderSearch, LaterSearchesReadOnlyPagesNotYetRead) {
+    struct Step {
+        const char* name;
+        QString word;
+        int from;
+        const char* button;
+        int page;                     // shown afterwards
+        std::vector<int> engineReads; // pages read from the engine, in order
+    };
+    const Step steps[] = {
+        {"first search", QStringLiteral("ekonomi"), 3, "btnSearchNext", 9, {4, 5, 6, 7, 8, 9}},
+        {"another word further on",
+         QStringLiteral("penutup"),
+         0,
+         "btnSearchNext",
+         10,
+         {1, 2, 3, 10}},
+        {"backwards over pages read", QStringLiteral("BAJA"), 11, "btnSearchPrevious", 7, {}},
+        {"a word on no page", QStringLiteral("perpustakaan"), 0, "btnSearchNext", 0, {11}},
+        {"a page no scan reached", QStringLiteral("sampul"), 1, "btnSearchPrevious", 0, {0}},
+        {"the whole book from memory", QStringLiteral("akhir"), 0, "btnSearchNext", 11, {}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        search(s.word, s.from, s.button);
+        EXPECT_EQ(view(tab)->PageIndex(), s.page);
+        EXPECT_EQ(takeEngineReads(), s.engineReads);
+        dialogs.clear();
+    }
+    EXPECT_EQ(face->inBookSearch().textsOf(tab)->pagesHeld(), 12);
+}
+
+TEST_F(ReaderSearch, TheBookTextsAreFreedAtTheReturn) {
+    search(QStringLiteral("perpustakaan"), 0);
+    dialogs.clear();
+    std::shared_ptr<const reader::PageTextMemory> texts = face->inBookSearch().textsOf(tab);
+    ASSERT_TRUE(texts);
+    EXPECT_EQ(texts->pagesHeld(), 11);
+    dialogs.answerNext(DialogAnswer::Yes);
+    click("btnReturn");
+    tasks.finishAll();
+    EXPECT_EQ(texts->pagesHeld(), 0);
+    EXPECT_EQ(texts->charsHeld(), 0u);
+    EXPECT_EQ(face->inBookSearch().textsOf(tab), nullptr);
+
+    // Another book in the same tab is read from its own pages.
+    takeEngineReads();
+    const int next = open("44", toolsBookPdf());
+    ASSERT_EQ(next, tab);
+    search(QStringLiteral("ekonomi"), 3);
+    EXPECT_EQ(view(next)->PageIndex(), 9);
+    EXPECT_EQ(takeEngineReads(), (std::vector<int>{4, 5, 6, 7, 8, 9}));
+}
+
+TEST_F(ReaderSearch, AReturnDuringAScanFreesWhatItRead) {
+    searchBox()->setText(QStringLiteral("perpustakaan"));
+    click("btnSearchNext");
+    std::shared_ptr<const reader::PageTextMemory> texts = face->inBookSearch().textsOf(tab);
+    ASSERT_TRUE(texts);
+    dialogs.answerNext(DialogAnswer::Yes);
+    click("btnReturn");
+    // Whatever the worker had read, and reads after, is not kept.
+    EXPECT_EQ(texts->pagesHeld(), 0);
+    tasks.finishAll();
+    EXPECT_EQ(texts->pagesHeld(), 0);
+    EXPECT_EQ(texts->charsHeld(), 0u);
 }
 
 } // namespace
