@@ -169,6 +169,10 @@ std::vector<std::string> bookPages(const Book& book, const std::string& topic) {
         std::string text;
         if (page % 3 == 1) {
             text += "Bab " + std::to_string(page / 3 + 1) + "\n\n";
+        } else if (book.tagged) {
+            // Section headings under the chapters, for moving by headings.
+            text += "Subbab " + std::to_string((page - 1) / 3 + 1) + "." +
+                    std::to_string((page - 1) % 3) + " " + capitalised(topic) + "\n\n";
         }
         for (int k = 0; k < 8; ++k) {
             const size_t pick =
@@ -265,6 +269,7 @@ Catalogue build() {
         book.stok = index % 13 == 6 ? 0 : book.qty;
         book.nilaiRate = static_cast<int>(index * 3 % 6);
         book.halamanRomawi = book.id % 4 == 0 ? 3 + (book.id % 3) : 0;
+        book.tagged = book.id == kTaggedBookId;
         book.sinopsis = "<p>" + std::string(row.judul) + " mengajak pembaca mengenal " + row.topik +
                         ". Ditulis oleh " + book.penulis +
                         " untuk pembaca umum.</p><p>Cocok untuk dibaca bersama keluarga.</p>";

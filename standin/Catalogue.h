@@ -27,6 +27,8 @@ struct Department {
 
 // The book with the most pages: 48 body pages.
 constexpr int kLongBookId = 121;
+// The book whose document is tagged: a structure tree with headings.
+constexpr int kTaggedBookId = 129;
 
 struct Book {
     int id = 0;
@@ -35,6 +37,7 @@ struct Book {
     std::string namaDept, namaKategori;
     int stok = 0, qty = 0, nilaiRate = 0;
     int halamanRomawi = 0;
+    bool tagged = false;
     std::string sinopsis;
     std::vector<std::string> pages; // one text per page, lines separated by "\n"
     std::string mla, chicago, turabian, apa, harvard, ieee;

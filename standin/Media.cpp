@@ -21,13 +21,23 @@ const Book* bookWhere(bool (*match)(const Book&, const std::string&), const std:
     return nullptr;
 }
 
-PdfPage textPage(const std::string& text, const std::string& footer, bool titlePage) {
+// The structure role of a page's paragraph: its first is a heading.
+std::string roleOf(const std::string& paragraph, bool first, bool titlePage) {
+    if (!first)
+        return "P";
+    if (titlePage)
+        return "H1";
+    return paragraph.rfind("Bab ", 0) == 0 ? "H2" : "H3";
+}
+
+PdfPage textPage(const std::string& text, const std::string& footer, bool titlePage, bool tagged) {
     PdfPage page;
     constexpr double margin = 50;
     double y = titlePage ? page.height - 180 : page.height - 70;
     bool first = true;
     std::istringstream paragraphs(text);
     std::string paragraph;
+    std::vector<PdfTextLine> headingLines;
     while (std::getline(paragraphs, paragraph)) {
         if (paragraph.empty()) {
             y -= 10;
@@ -35,12 +45,19 @@ PdfPage textPage(const std::string& text, const std::string& footer, bool titleP
         }
         const bool heading = first;
         const double size = titlePage && heading ? 20 : heading ? 14 : 11;
+        const int element = tagged ? static_cast<int>(page.elements.size()) : -1;
+        if (tagged)
+            page.elements.push_back({roleOf(paragraph, first, titlePage)});
         for (const std::string& line : wrapText(paragraph, page.width - 2 * margin, size)) {
-            page.lines.push_back({margin, y, size, heading, line});
+            PdfTextLine placed{margin, y, size, heading, line, element};
+            // A tagged page draws its heading after the body, as some layout
+            // programs do: only the structure tree reads it first.
+            (tagged && heading ? headingLines : page.lines).push_back(std::move(placed));
             y -= size * 1.45;
         }
         first = false;
     }
+    page.lines.insert(page.lines.end(), headingLines.begin(), headingLines.end());
     if (!footer.empty()) {
         page.lines.push_back({page.width / 2 - 8, 36, 10, false, footer});
     }
@@ -111,11 +128,12 @@ bool safeName(const std::string& name) {
 
 std::string bookDocument(const Book& book) {
     PdfDocument document{book.judul, book.penulis, {}};
+    document.tagged = book.tagged;
     for (size_t i = 0; i < book.pages.size(); ++i) {
         const int index = static_cast<int>(i);
         const bool numbered = index != 0 && index != book.halamanRomawi;
         const std::string footer = numbered ? pageLabel(index, book.halamanRomawi) : "";
-        document.pages.push_back(textPage(book.pages[i], footer, index == 0));
+        document.pages.push_back(textPage(book.pages[i], footer, index == 0, book.tagged));
     }
     return writePdf(document);
 }
@@ -210,7 +228,10 @@ std::optional<std::string> MediaStore::document(const std::string& name) {
 std::optional<std::string>
 MediaStore::cached(const std::string& key, std::optional<std::string> (*make)(const std::string&)) {
     std::lock_guard lock(mutex_);
-    const fs::path path = fs::path(folder_) / key;
+    // The files' generation is in their names: what an older stand-in made
+    // (documents before the tagged book, say) is made again, not served.
+    constexpr const char* kGeneration = "g2-";
+    const fs::path path = fs::path(folder_) / (kGeneration + key);
     if (fs::exists(path)) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream bytes;

@@ -139,10 +139,20 @@ std::string writePdf(const PdfDocument& document) {
         offsets.push_back(out.size());
         out += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
     };
+    auto ref = [](size_t number) { return std::to_string(number) + " 0 R"; };
 
     const size_t pageCount = document.pages.size();
-    // 1 catalog, 2 page tree, 3 and 4 fonts, 5 info, then a page and its content per page.
-    object("<< /Type /Catalog /Pages 2 0 R >>");
+    // 1 catalog, 2 page tree, 3 and 4 fonts, 5 info, then a page and its
+    // content per page; a tagged document's structure follows them: its root,
+    // the document element, then each page's elements.
+    const size_t structRoot = 6 + 2 * pageCount;
+    const size_t documentElement = structRoot + 1;
+    std::string catalog = "<< /Type /Catalog /Pages 2 0 R";
+    if (document.tagged) {
+        catalog += " /MarkInfo << /Marked true >> /StructTreeRoot " + ref(structRoot) + " /Lang " +
+                   pdfString(document.language);
+    }
+    object(catalog + " >>");
     std::string kids;
     for (size_t i = 0; i < pageCount; ++i) {
         kids += std::to_string(6 + 2 * i) + " 0 R ";
@@ -154,19 +164,74 @@ std::string writePdf(const PdfDocument& document) {
     object("<< /Title " + pdfString(toWinAnsi(document.title)) + " /Author " +
            pdfString(toWinAnsi(document.author)) + " /Producer (Sumberlaras stand-in) >>");
 
+    // Each tagged line is one marked-content sequence, numbered on its page in
+    // drawing order.
+    std::vector<size_t> firstElement(pageCount);
+    size_t nextElement = documentElement + 1;
     for (size_t i = 0; i < pageCount; ++i) {
         const PdfPage& page = document.pages[i];
+        firstElement[i] = nextElement;
+        nextElement += document.tagged ? page.elements.size() : 0;
+        const bool tagged = document.tagged && !page.elements.empty();
         object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + number(page.width) + " " +
                number(page.height) + "] /Resources << /Font << /F1 3 0 R /F2 4 0 R >> >> " +
-               "/Contents " + std::to_string(7 + 2 * i) + " 0 R >>");
+               "/Contents " + std::to_string(7 + 2 * i) + " 0 R" +
+               (tagged ? " /StructParents " + std::to_string(i) : std::string()) + " >>");
         std::string content;
+        int mcid = 0;
         for (const PdfTextLine& line : page.lines) {
+            const bool inElement = tagged && line.element >= 0 &&
+                                   static_cast<size_t>(line.element) < page.elements.size();
+            if (inElement) {
+                content += "/" + page.elements[static_cast<size_t>(line.element)].role +
+                           " << /MCID " + std::to_string(mcid++) + " >> BDC ";
+            } else if (tagged) {
+                content += "/Artifact BMC ";
+            }
             content += "BT /" + std::string(line.bold ? "F2 " : "F1 ") + number(line.size) +
                        " Tf " + number(line.x) + " " + number(line.y) + " Td " +
-                       pdfString(toWinAnsi(line.text)) + " Tj ET\n";
+                       pdfString(toWinAnsi(line.text)) + " Tj ET";
+            content += tagged ? " EMC\n" : "\n";
         }
         object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
                "endstream");
+    }
+    if (document.tagged) {
+        std::string parentTree, allElements;
+        for (size_t i = 0; i < pageCount; ++i) {
+            const PdfPage& page = document.pages[i];
+            if (page.elements.empty())
+                continue;
+            std::string parents; // the element of each marked-content number
+            for (const PdfTextLine& line : page.lines) {
+                if (line.element >= 0 && static_cast<size_t>(line.element) < page.elements.size())
+                    parents += ref(firstElement[i] + static_cast<size_t>(line.element)) + " ";
+            }
+            parentTree += std::to_string(i) + " [" + parents + "] ";
+            for (size_t e = 0; e < page.elements.size(); ++e)
+                allElements += ref(firstElement[i] + e) + " ";
+        }
+        object("<< /Type /StructTreeRoot /K " + ref(documentElement) + " /ParentTree << /Nums [" +
+               parentTree + "] >> /ParentTreeNextKey " + std::to_string(pageCount) + " >>");
+        object("<< /Type /StructElem /S /Document /P " + ref(structRoot) + " /K [" + allElements +
+               "] >>");
+        for (size_t i = 0; i < pageCount; ++i) {
+            const PdfPage& page = document.pages[i];
+            for (size_t e = 0; e < page.elements.size(); ++e) {
+                std::string marks;
+                int mcid = 0;
+                for (const PdfTextLine& line : page.lines) {
+                    if (line.element < 0 ||
+                        static_cast<size_t>(line.element) >= page.elements.size())
+                        continue;
+                    if (static_cast<size_t>(line.element) == e)
+                        marks += std::to_string(mcid) + " ";
+                    ++mcid;
+                }
+                object("<< /Type /StructElem /S /" + page.elements[e].role + " /P " +
+                       ref(documentElement) + " /Pg " + ref(6 + 2 * i) + " /K [" + marks + "] >>");
+            }
+        }
     }
 
     const size_t xref = out.size();

@@ -7,22 +7,34 @@ namespace standin {
 
 // A minimal PDF 1.4 writer: text only, in the standard Type 1 fonts
 // Helvetica and Helvetica-Bold with WinAnsiEncoding, so that every viewer
-// can show and search the pages without embedded fonts.
+// can show and search the pages without embedded fonts. A tagged document
+// also gets a structure tree: its pages' elements in reading order, each
+// holding its lines' marked content; lines outside every element are drawn
+// as artifacts (page numbers).
 struct PdfTextLine {
     double x = 0, y = 0; // baseline start, PDF points from the lower-left corner
     double size = 11;
     bool bold = false;
     std::string text; // UTF-8; characters outside WinAnsi become "?"
+    int element = -1; // the page's element the line belongs to, when tagged
+};
+
+// A structure element of a page: its role ("H1" to "H6", "P").
+struct PdfElement {
+    std::string role;
 };
 
 struct PdfPage {
     double width = 420, height = 595;
-    std::vector<PdfTextLine> lines;
+    std::vector<PdfTextLine> lines;   // in drawing order
+    std::vector<PdfElement> elements; // in reading order, when tagged
 };
 
 struct PdfDocument {
     std::string title, author;
     std::vector<PdfPage> pages;
+    bool tagged = false;
+    std::string language = "id-ID";
 };
 
 std::string writePdf(const PdfDocument& document);

@@ -1,5 +1,7 @@
 #include "reader/engine/PdfPage.h"
 
+#include "reader/engine/PageStructureReader.h"
+
 #include <algorithm>
 
 namespace sumberlaras {
@@ -245,6 +247,11 @@ PageChars TPdfPage::Chars() {
     chars.text = ReadText(0, GetCharCount());
     chars.boxes = charBoxes();
     return chars;
+}
+
+PageStructure TPdfPage::Structure() {
+    Lock lock(mutex());
+    return readPageStructure(page(), text());
 }
 
 std::u16string TPdfPage::WebLinkAt(const TPdfPoint& point) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reader/engine/PageStructure.h"
 #include "reader/engine/PdfTypes.h"
 #include "reader/engine/PdfiumHandles.h"
 #include "reader/engine/TextSelection.h"
@@ -80,6 +81,9 @@ public:
     int NearestChar(const TPdfPoint& point, double* distance = nullptr);
     // The whole text with the box of each character, read in one call.
     PageChars Chars();
+    // The page's logical structure, read anew each call; empty when the page
+    // is untagged or its structure tree cannot be read.
+    PageStructure Structure();
     // URL of the web link under the point, or empty.
     std::u16string WebLinkAt(const TPdfPoint& point);
 

@@ -93,6 +93,16 @@ std::unique_ptr<Library> Library::open(const std::string& file) {
         SUMBERLARAS_RESOLVE(FPDFLink_CountRects);
         SUMBERLARAS_RESOLVE(FPDFLink_GetRect);
         SUMBERLARAS_RESOLVE(FPDFLink_CloseWebLinks);
+        SUMBERLARAS_RESOLVE(FPDF_StructTree_GetForPage);
+        SUMBERLARAS_RESOLVE(FPDF_StructTree_Close);
+        SUMBERLARAS_RESOLVE(FPDF_StructTree_CountChildren);
+        SUMBERLARAS_RESOLVE(FPDF_StructTree_GetChildAtIndex);
+        SUMBERLARAS_RESOLVE(FPDF_StructElement_GetType);
+        SUMBERLARAS_RESOLVE(FPDF_StructElement_CountChildren);
+        SUMBERLARAS_RESOLVE(FPDF_StructElement_GetChildAtIndex);
+        SUMBERLARAS_RESOLVE(FPDF_StructElement_GetChildMarkedContentID);
+        SUMBERLARAS_RESOLVE(FPDFText_GetTextObject);
+        SUMBERLARAS_RESOLVE(FPDFPageObj_GetMarkedContentID);
     } catch (...) {
         lib->api_.FPDF_DestroyLibrary = nullptr; // never initialised
         throw;

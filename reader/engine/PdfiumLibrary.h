@@ -13,6 +13,9 @@ using FPDF_TEXTPAGE = struct fpdf_textpage_t__*;
 using FPDF_BITMAP = struct fpdf_bitmap_t__*;
 using FPDF_SCHHANDLE = struct fpdf_schhandle_t__*;
 using FPDF_PAGELINK = struct fpdf_pagelink_t__*;
+using FPDF_PAGEOBJECT = struct fpdf_pageobject_t__*;
+using FPDF_STRUCTTREE = struct fpdf_structtree_t__*;
+using FPDF_STRUCTELEMENT = struct fpdf_structelement_t__*;
 using FPDF_BOOL = int;
 using FPDF_DWORD = unsigned int;
 using FPDF_WIDESTRING = const unsigned short*;
@@ -72,6 +75,18 @@ struct Api {
     (FPDF_PAGELINK, int link_index, int rect_index, double* left, double* top, double* right,
      double* bottom);
     void (*FPDFLink_CloseWebLinks)(FPDF_PAGELINK);
+    // A tagged page's structure and each character's marked content.
+    FPDF_STRUCTTREE (*FPDF_StructTree_GetForPage)(FPDF_PAGE);
+    void (*FPDF_StructTree_Close)(FPDF_STRUCTTREE);
+    int (*FPDF_StructTree_CountChildren)(FPDF_STRUCTTREE);
+    FPDF_STRUCTELEMENT (*FPDF_StructTree_GetChildAtIndex)(FPDF_STRUCTTREE, int index);
+    unsigned long (*FPDF_StructElement_GetType)(FPDF_STRUCTELEMENT, void* buffer,
+                                                unsigned long buflen);
+    int (*FPDF_StructElement_CountChildren)(FPDF_STRUCTELEMENT);
+    FPDF_STRUCTELEMENT (*FPDF_StructElement_GetChildAtIndex)(FPDF_STRUCTELEMENT, int index);
+    int (*FPDF_StructElement_GetChildMarkedContentID)(FPDF_STRUCTELEMENT, int index);
+    FPDF_PAGEOBJECT (*FPDFText_GetTextObject)(FPDF_TEXTPAGE, int index);
+    int (*FPDFPageObj_GetMarkedContentID)(FPDF_PAGEOBJECT);
 };
 
 // One loaded and initialised copy of the library. Destroying it shuts PDFium down.

@@ -26,17 +26,29 @@ bool rectContains(const TPdfRect& r, const TPdfPoint& p) {
 
 int nearestChar(const std::vector<std::optional<TPdfRect>>& boxes, const TPdfPoint& point,
                 double* distance) {
-    int best = -1;
     double bestDistance = std::numeric_limits<double>::infinity();
+    for (const auto& box : boxes)
+        if (box)
+            bestDistance = std::min(bestDistance, distanceToRect(point, *box));
+    // Glyph boxes overlap ("k" reaches over a narrow "i"), and a point given
+    // in whole pixels may fall just outside the glyph it was the centre of:
+    // of the boxes about as near as the nearest, the one whose centre is.
+    constexpr double kSlack = 0.75; // points
+    int best = -1;
+    double bestCentre = std::numeric_limits<double>::infinity();
     for (size_t i = 0; i < boxes.size(); ++i) {
-        if (!boxes[i])
+        if (!boxes[i] || distanceToRect(point, *boxes[i]) > bestDistance + kSlack)
             continue;
-        const double d = distanceToRect(point, *boxes[i]);
-        if (d < bestDistance) {
-            bestDistance = d;
+        const TPdfRect& box = *boxes[i];
+        const double centre = std::abs(point.X - (box.Left + box.Right) / 2) +
+                              std::abs(point.Y - (box.Top + box.Bottom) / 2);
+        if (centre < bestCentre) {
+            bestCentre = centre;
             best = static_cast<int>(i);
         }
     }
+    if (best >= 0)
+        bestDistance = distanceToRect(point, *boxes[static_cast<size_t>(best)]);
     if (distance)
         *distance = bestDistance;
     return best;

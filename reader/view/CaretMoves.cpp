@@ -84,4 +84,17 @@ CaretMove moveCaret(const ReadingText& text, int offset, CaretStep step) {
     return {at};
 }
 
+const ReadingHeading* headingFrom(const ReadingText& text, int offset, bool forward) {
+    if (forward) {
+        for (const ReadingHeading& h : text.headings)
+            if (h.start > offset)
+                return &h;
+        return nullptr;
+    }
+    for (auto h = text.headings.rbegin(); h != text.headings.rend(); ++h)
+        if (h->end < offset)
+            return &*h;
+    return nullptr;
+}
+
 } // namespace sumberlaras

@@ -17,4 +17,9 @@ struct CaretMove {
 
 CaretMove moveCaret(const ReadingText& text, int offset, CaretStep step);
 
+// The heading a move by headings lands on from the caret at `offset`: the
+// first starting after it, or going back the last one ending before it;
+// null when the page has none that way.
+const ReadingHeading* headingFrom(const ReadingText& text, int offset, bool forward);
+
 } // namespace sumberlaras

@@ -65,9 +65,8 @@ QString PageViewAccessible::text(int startOffset, int endOffset) const {
 
 const std::vector<int>& PageViewAccessible::boundaries(QAccessible::TextBoundaryType type) const {
     const ReadingText& r = page();
-    if (view()->CurrentPage() != boundariesPage_ || view()->PageIndex() != boundariesIndex_) {
-        boundariesPage_ = view()->CurrentPage();
-        boundariesIndex_ = view()->PageIndex();
+    if (view()->PageReadingTextVersion() != boundariesVersion_) {
+        boundariesVersion_ = view()->PageReadingTextVersion();
         boundaries_.clear();
     }
     if (const auto found = boundaries_.find(int(type)); found != boundaries_.end())
@@ -197,9 +196,11 @@ void PageViewAccessible::selection(int selectionIndex, int* startOffset, int* en
     if (selectionIndex != 0 || view()->SelLength() <= 0)
         return;
     const ReadingText& r = page();
-    *startOffset = r.offsetOfChar(view()->SelStart());
-    *endOffset =
-        std::min(r.size(), r.offsetOfChar(view()->SelStart() + view()->SelLength() - 1) + 1);
+    // On a tagged page the selection's ends may read in either order.
+    const int first = r.offsetOfChar(view()->SelStart());
+    const int last = r.offsetOfChar(view()->SelStart() + view()->SelLength() - 1);
+    *startOffset = std::min(first, last);
+    *endOffset = std::min(r.size(), std::max(first, last) + 1);
 }
 
 void PageViewAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
@@ -212,8 +213,7 @@ void PageViewAccessible::setSelection(int selectionIndex, int startOffset, int e
         view()->ClearSelection();
         return;
     }
-    const int first = r.pageChar[static_cast<size_t>(start)];
-    const int last = r.pageChar[static_cast<size_t>(end - 1)];
+    const auto [first, last] = r.pageCharsOf(start, end);
     // Selected as on the page, so Ctrl+C copies it with its source.
     view()->SelectText(first, last - first + 1);
 }

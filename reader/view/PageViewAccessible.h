@@ -59,10 +59,9 @@ private:
     // The segment of `type` holding `offset`, as [start, end).
     std::pair<int, int> segmentAt(int offset, QAccessible::TextBoundaryType type) const;
 
-    // The boundaries found on the page shown, kept while it is: a screen
-    // reader asks word after word of one page.
-    mutable const TPdfPage* boundariesPage_ = nullptr;
-    mutable int boundariesIndex_ = -1;
+    // The boundaries found in the view's reading text, kept while it holds: a
+    // screen reader asks word after word of one page.
+    mutable int boundariesVersion_ = -1;
     mutable std::map<int, std::vector<int>> boundaries_;
 };
 

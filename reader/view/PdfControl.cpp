@@ -78,6 +78,9 @@ void TPdfControl::Close() {
     dropSelection();
     bitmaps_.clear();
     document_->Close();
+    // The next document's pages may be made where this one's were.
+    readingTextOf_ = nullptr;
+    caretOn_ = nullptr;
     pageIndex_ = 0;
     horzPos_ = vertPos_ = 0;
     overlay_.setMarks({});

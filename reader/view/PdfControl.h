@@ -133,6 +133,12 @@ public:
 
     // The shown page's text as a screen reader reads it, read once per page.
     const ReadingText& PageReadingText() const;
+    // Changes whenever the reading text is read anew (another page, another
+    // document): what was found in the last one no longer holds.
+    int PageReadingTextVersion() const {
+        PageReadingText();
+        return readingTextVersion_;
+    }
     // Caret browsing: a text caret on the page, moved by the arrows (Ctrl: by
     // word), Home and End; Shift extends the selection; past the first or last
     // line the page turns. Its offset is in the page's reading text.
@@ -141,6 +147,10 @@ public:
     int CaretOffset() const;
     void setCaretOffset(int Offset);
     void moveCaret(CaretStep Step, bool Extend);
+    // H and Shift+H: the caret to the next or previous heading of a tagged
+    // book, on this page or the nearest page that has one; what it found is
+    // spoken through the view's accessible description.
+    void moveToHeading(bool Forward);
 
     std::function<void(TPdfControl*)> OnPageChange;
     std::function<void(TPdfControl*)> OnPaint;
@@ -180,6 +190,8 @@ private:
     // The caret's line on the page in device pixels; empty without a place.
     QRect caretRect() const;
     void caretMoved();
+    // Tells a screen reader `Text` now, as the view's description.
+    void announce(const QString& Text);
     // Another page is shown: a listening screen reader is told its text.
     void pageTextChanged();
 
@@ -215,6 +227,7 @@ private:
     mutable ReadingText readingText_;
     mutable const TPdfPage* readingTextOf_ = nullptr;
     mutable int readingTextIndex_ = -1;
+    mutable int readingTextVersion_ = 0;
     bool caretBrowsing_ = false;
     mutable int caret_ = 0;
     mutable int caretAnchor_ = -1;              // where a Shift move's selection starts

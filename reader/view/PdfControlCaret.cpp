@@ -14,13 +14,16 @@ const ReadingText& TPdfControl::PageReadingText() const {
         if (page != readingTextOf_ || pageIndex_ != readingTextIndex_) {
             readingTextOf_ = page;
             readingTextIndex_ = pageIndex_;
+            ++readingTextVersion_;
             readingText_ =
-                page ? readingText(page->ReadText(0, page->GetCharCount())) : ReadingText{};
+                page ? readingText(page->ReadText(0, page->GetCharCount()), page->Structure())
+                     : ReadingText{};
         }
     } catch (const std::exception&) {
         // A page whose text cannot be read reads as empty.
         readingTextOf_ = page;
         readingTextIndex_ = pageIndex_;
+        ++readingTextVersion_;
         readingText_ = ReadingText{};
     }
     return readingText_;
@@ -57,6 +60,7 @@ void TPdfControl::setCaretBrowsing(bool On) {
 }
 
 void TPdfControl::moveCaret(CaretStep Step, bool Extend) {
+    setAccessibleDescription(QString()); // a heading told is left behind
     const int from = CaretOffset();
     const CaretMove to = sumberlaras::moveCaret(PageReadingText(), from, Step);
     if (to.pageTurn != 0) {
@@ -79,15 +83,76 @@ void TPdfControl::moveCaret(CaretStep Step, bool Extend) {
     caret_ = to.offset;
     const ReadingText& text = PageReadingText();
     if (caretAnchor_ >= 0 && caretAnchor_ != caret_) {
-        const int start = std::min(caretAnchor_, caret_);
-        const int end = std::max(caretAnchor_, caret_);
-        const int first = text.pageChar[static_cast<std::size_t>(start)];
-        const int last = text.pageChar[static_cast<std::size_t>(end - 1)];
+        const auto [first, last] =
+            text.pageCharsOf(std::min(caretAnchor_, caret_), std::max(caretAnchor_, caret_));
         SelectText(first, last - first + 1);
     } else if (!Extend && SelLength() > 0) {
         ClearSelection();
     }
     caretMoved();
+}
+
+void TPdfControl::moveToHeading(bool Forward) {
+    const int from = CaretOffset();
+    const ReadingText& here = PageReadingText();
+    const ReadingHeading* found = headingFrom(here, from, Forward);
+    if (!found) {
+        TPdfPage* shown = CurrentPage();
+        try {
+            if (shown && !shown->Structure().tagged) {
+                announce(QStringLiteral("Buku ini tidak memiliki penanda judul"));
+                return;
+            }
+        } catch (const std::exception&) {
+        }
+        // The nearest page that way with a heading; the pages passed over are
+        // let go again, so a long book is not held open.
+        const int step = Forward ? 1 : -1;
+        for (int p = pageIndex_ + step; p >= 0 && p < PageCount() && !found; p += step) {
+            TPdfPage* page = document_->Pages(p);
+            bool hasHeading = false;
+            try {
+                const PageStructure structure = page ? page->Structure() : PageStructure{};
+                hasHeading = !structure.empty() &&
+                             !readingText(page->ReadText(0, page->GetCharCount()), structure)
+                                  .headings.empty();
+            } catch (const std::exception&) {
+            }
+            if (!hasHeading) {
+                if (page)
+                    page->ReleaseResources();
+                continue;
+            }
+            setPageIndex(p);
+            CaretOffset(); // a new page: the caret at its top
+            const ReadingText& there = PageReadingText();
+            found = Forward ? &there.headings.front() : &there.headings.back();
+        }
+    }
+    if (!found) {
+        announce(Forward ? QStringLiteral("Tidak ada judul lagi sesudah ini")
+                         : QStringLiteral("Tidak ada judul sebelum ini"));
+        return;
+    }
+    const ReadingText& text = PageReadingText();
+    caret_ = found->start;
+    caretAnchor_ = -1;
+    if (SelLength() > 0)
+        ClearSelection();
+    const QString words = QString::fromStdU16String(
+                              text.text.substr(static_cast<std::size_t>(found->start),
+                                               static_cast<std::size_t>(found->end - found->start)))
+                              .simplified();
+    announce(QStringLiteral("Judul tingkat %1: %2").arg(found->level).arg(words));
+    caretMoved();
+}
+
+void TPdfControl::announce(const QString& Text) {
+    setAccessibleDescription(Text);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 bool TPdfControl::caretKey(int key, TShiftState shift) {
@@ -96,6 +161,11 @@ bool TPdfControl::caretKey(int key, TShiftState shift) {
     const bool ctrl = shift & ssCtrl;
     const bool extend = shift & ssShift;
     switch (key) {
+    case Qt::Key_H:
+        if (ctrl || (shift & ssAlt))
+            return false;
+        moveToHeading(!extend);
+        return true;
     case Qt::Key_Left:
         moveCaret(ctrl ? CaretStep::WordBack : CaretStep::CharBack, extend);
         return true;

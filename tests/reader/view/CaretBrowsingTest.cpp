@@ -2,6 +2,8 @@
 #include <QAccessible>
 #include <QTest>
 
+#include "standin/Catalogue.h"
+#include "tests/reader/StandinBooks.h"
 #include "tests/reader/view/ControlFixture.h"
 
 namespace sumberlaras::testing {
@@ -68,6 +70,55 @@ TEST_F(CaretBrowsing, OffTheArrowsScrollAndANewPageStartsTheCaretAtItsTop) {
     EXPECT_EQ(view.CaretOffset(), 0);
     view.setCaretBrowsing(false);
     press(Qt::Key_Right);
+    EXPECT_EQ(view.CaretOffset(), 0);
+}
+
+// H and Shift+H go from heading to heading of a tagged book, across pages,
+// and each one found is told; a book without tags says so.
+TEST_F(CaretBrowsing, HAndShiftHMoveByTheTaggedBooksHeadings) {
+    load(standinBookPdf(standin::kTaggedBookId));
+    view.setCaretBrowsing(true);
+    auto headingAtCaret = [&] {
+        const ReadingText& t = view.PageReadingText();
+        for (const ReadingHeading& h : t.headings)
+            if (h.start == view.CaretOffset())
+                return QString::fromStdU16String(t.text.substr(h.start, h.end - h.start));
+        return QString();
+    };
+    const struct {
+        int key;
+        Qt::KeyboardModifiers mods;
+        int page;
+        const char* heading;
+        const char* told;
+    } steps[] = {
+        {Qt::Key_H, Qt::NoModifier, 1, "Bab 1", "Judul tingkat 2: Bab 1"},
+        {Qt::Key_H, Qt::NoModifier, 2, "Subbab 1.1 Jalur rempah",
+         "Judul tingkat 3: Subbab 1.1 Jalur rempah"},
+        {Qt::Key_H, Qt::ShiftModifier, 1, "Bab 1", "Judul tingkat 2: Bab 1"},
+        {Qt::Key_H, Qt::ShiftModifier, 0, "Sejarah Jalur Rempah",
+         "Judul tingkat 1: Sejarah Jalur Rempah"},
+        {Qt::Key_H, Qt::ShiftModifier, 0, "Sejarah Jalur Rempah", "Tidak ada judul sebelum ini"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.told);
+        press(step.key, step.mods);
+        EXPECT_EQ(view.PageIndex(), step.page);
+        EXPECT_EQ(headingAtCaret(), QString::fromUtf8(step.heading));
+        EXPECT_EQ(view.accessibleDescription(), QString::fromUtf8(step.told));
+    }
+    press(Qt::Key_Right);
+    EXPECT_TRUE(view.accessibleDescription().isEmpty()) << "a heading told is not told again";
+
+    view.setPageIndex(view.PageCount() - 1);
+    press(Qt::Key_H);
+    press(Qt::Key_H);
+    EXPECT_EQ(view.accessibleDescription(), "Tidak ada judul lagi sesudah ini");
+
+    load(bookPdf());
+    view.setCaretBrowsing(true);
+    press(Qt::Key_H);
+    EXPECT_EQ(view.accessibleDescription(), "Buku ini tidak memiliki penanda judul");
     EXPECT_EQ(view.CaretOffset(), 0);
 }
 

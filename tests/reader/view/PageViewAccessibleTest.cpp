@@ -1,8 +1,11 @@
 // The page view as a screen reader and a braille display read it.
 #include <QAccessible>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include "reader/engine/ReadingText.h"
+#include "standin/PdfWriter.h"
+#include "tests/reader/StandinBooks.h"
 #include "tests/reader/view/ControlFixture.h"
 
 namespace sumberlaras::testing {
@@ -21,15 +24,24 @@ protected:
     }
 };
 
-// A table over books: every page's accessible text is the engine's, each word
-// is a word boundary's segment, and each character's rectangle leads back to
-// its offset.
+QStringList sortedWords(const QString& text) {
+    QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    words.sort();
+    return words;
+}
+
+// A table over books: every page's accessible text is the engine's (a tagged
+// book's the same words, in its own order), each word is a word boundary's
+// segment, and each character's rectangle leads back to its offset.
 TEST_F(PageViewText, EveryPageReadsAsTheEngineReadsIt) {
     const struct {
         const char* name;
         QByteArray pdf;
+        bool tagged = false;
     } books[] = {
         {"the test book", bookPdf()},
+        {"a stand-in book with Roman front matter", standinBookPdf(104)},
+        {"the stand-in's tagged book", standinBookPdf(standin::kTaggedBookId), true},
         {"sentences over lines", makePdf({FixturePage{{{"Pendidikan anak usia", {72, 100}},
                                                        {"dini itu penting. Bab dua", {72, 130}},
                                                        {"Baja \xc3\x87"
@@ -44,7 +56,10 @@ TEST_F(PageViewText, EveryPageReadsAsTheEngineReadsIt) {
             view.setPageIndex(p);
             QAccessibleTextInterface* t = text();
             ASSERT_TRUE(t);
-            const QString expected = engineText();
+            const QString expected = book.tagged ? t->text(0, -1) : engineText();
+            if (book.tagged) {
+                EXPECT_EQ(sortedWords(expected), sortedWords(engineText()));
+            }
             EXPECT_EQ(t->text(0, t->characterCount()), expected);
             EXPECT_FALSE(expected.contains(QLatin1Char('\r')));
 
@@ -77,6 +92,61 @@ TEST_F(PageViewText, EveryPageReadsAsTheEngineReadsIt) {
             EXPECT_EQ(placed > 0, !expected.trimmed().isEmpty());
         }
     }
+}
+
+// The stand-in's tagged book draws each page's heading after its body: the
+// structure tree reads it first, and the page number, outside the tree, last.
+TEST_F(PageViewText, ATaggedBookReadsInItsStructuresOrder) {
+    load(standinBookPdf(standin::kTaggedBookId));
+    view.setPageIndex(1);
+    QAccessibleTextInterface* t = text();
+    ASSERT_TRUE(t);
+    const QString engine = engineText();
+    ASSERT_TRUE(engine.trimmed().endsWith(QStringLiteral("Bab 1 1"))) << engine.toStdString();
+    const QString read = t->text(0, -1);
+    EXPECT_TRUE(read.startsWith(QStringLiteral("Bab 1\n"))) << read.toStdString();
+    EXPECT_TRUE(read.trimmed().endsWith(QStringLiteral("\n1"))) << read.toStdString();
+    const QStringList paragraphs = read.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(paragraphs.size(), 4);
+    EXPECT_TRUE(engine.startsWith(paragraphs[1].left(20))) << "the body keeps its own order";
+
+    const std::vector<ReadingHeading>& headings = view.PageReadingText().headings;
+    ASSERT_EQ(headings.size(), 1u);
+    EXPECT_EQ(headings[0].level, 2);
+    EXPECT_EQ(t->text(headings[0].start, headings[0].end), "Bab 1");
+    int start = -1, end = -1;
+    EXPECT_EQ(t->textAtOffset(1, QAccessible::LineBoundary, &start, &end), "Bab 1\n");
+
+    // Selected through the interface across the heading and the body, the
+    // page selects what lies between them on the page.
+    const int bodyAt = int(read.indexOf(paragraphs[1]));
+    t->setSelection(0, bodyAt, bodyAt + 10);
+    EXPECT_EQ(view.SelectedText(), paragraphs[1].left(10));
+    t->selection(0, &start, &end);
+    EXPECT_EQ(start, bodyAt);
+    EXPECT_EQ(end, bodyAt + 10);
+}
+
+// A structure tree whose marked content is nowhere on the page describes
+// nothing: the page reads in its own order.
+TEST_F(PageViewText, AStructureThatMissesThePageIsNotFollowed) {
+    standin::PdfDocument doc;
+    doc.tagged = true;
+    standin::PdfPage page;
+    page.elements = {{"H1"}, {"P"}};
+    page.lines = {{50, 500, 11, false, "Isi dahulu.", 1}, {50, 540, 14, true, "Judul", 0}};
+    doc.pages.push_back(page);
+    std::string pdf = standin::writePdf(doc);
+    load(QByteArray(pdf.data(), qsizetype(pdf.size())));
+    ASSERT_TRUE(text()->text(0, -1).startsWith(QStringLiteral("Judul")))
+        << "tagged, read by its tree";
+
+    // The same length, so the file's offsets still hold.
+    for (std::size_t at = pdf.find("/MCID"); at != std::string::npos; at = pdf.find("/MCID", at))
+        pdf.replace(at, 5, "/MCIX");
+    load(QByteArray(pdf.data(), qsizetype(pdf.size())));
+    EXPECT_TRUE(text()->text(0, -1).startsWith(QStringLiteral("Isi dahulu."))) << "page order";
+    EXPECT_TRUE(view.PageReadingText().headings.empty());
 }
 
 TEST_F(PageViewText, LinesAndSentencesAreItsOwn) {
