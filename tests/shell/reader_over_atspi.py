@@ -1,0 +1,190 @@
+#!/usr/bin/python3
+"""The reader in the signed-in program, as a screen reader drives it over AT-SPI.
+
+reader_over_atspi.py TESTS   starts TESTS (shell_reader_tests) under its own X
+                             server and accessibility bus, running only
+                             ReaderOverAtspi.*, which opens the stand-in's
+                             tagged book and runs this script's probe.
+reader_over_atspi.py --probe APP
+                             the probe: each mode button's Toggle, the page
+                             view's text and name, a page turn, caret moves
+                             by word and line, H and Shift+H.
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+failures = []
+
+
+def expect(cond, what):
+    if not cond:
+        failures.append(what)
+        print("FAILED:", what, flush=True)
+
+
+def wait_for(what, probe, seconds=30):
+    until = time.monotonic() + seconds
+    last = None
+    while time.monotonic() < until:
+        try:
+            value = probe()
+        except Exception as e:  # an object going while it is asked
+            value, last = None, e
+        if value:
+            return value
+        time.sleep(0.1)
+    raise SystemExit("never came: %s (%s)" % (what, last))
+
+
+def launch(tests):
+    # Own X server (xvfb-run waits until it is up) and own session bus:
+    # nothing of the machine's is touched.
+    with tempfile.TemporaryDirectory(prefix="atspi-") as home:
+        env = dict(os.environ, ATSPI_INSIDE="1", HOME=home)
+        return subprocess.call(
+            ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp",
+             "dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__),
+             "--inside", os.path.abspath(tests)], env=env, timeout=280)
+
+
+def inside(tests):
+    import pyatspi
+    # The registry first, so that the program finds it at its start.
+    wait_for("the accessibility registry", lambda: pyatspi.Registry.getDesktop(0) is not None)
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+               QTWEBENGINE_DISABLE_SANDBOX="1", ATSPI_PROBE=os.path.abspath(__file__))
+    return subprocess.call([tests, "--gtest_filter=ReaderOverAtspi.*"], env=env)
+
+
+def probe(app_name):
+    import pyatspi
+
+    def find(acc, pred, depth=0):
+        if acc is None or depth > 60:
+            return None
+        if pred(acc):
+            return acc
+        for i in range(acc.childCount):
+            found = find(acc.getChildAtIndex(i), pred, depth + 1)
+            if found:
+                return found
+        return None
+
+    def app():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            a = desktop.getChildAtIndex(i)
+            if a is not None and a.name == app_name:
+                return a
+        return None
+
+    def page_view():
+        return find(app(), lambda a: a.getRole() == pyatspi.ROLE_DOCUMENT_FRAME
+                    and (a.name or "").startswith("Halaman "))
+
+    def button(name):
+        return wait_for("the button " + name,
+                        lambda: find(app(), lambda a: a.name == name and
+                                     a.getRole() in (pyatspi.ROLE_PUSH_BUTTON,
+                                                     pyatspi.ROLE_TOGGLE_BUTTON)))
+
+    def act(control, wanted):
+        action = control.queryAction()
+        names = [action.getName(i).lower() for i in range(action.nActions)]
+        expect(wanted in names, "%s offers %s: %r" % (control.name, wanted, names))
+        action.doAction(names.index(wanted) if wanted in names else 0)
+
+    def checked(control):
+        return control.getState().contains(pyatspi.STATE_CHECKED)
+
+    def keys(*combo):
+        # Modifiers by their keycodes on the server's keymap, the key by its keysym.
+        held = {"ctrl": 37, "shift": 50}
+        for m in combo[:-1]:
+            pyatspi.Registry.generateKeyboardEvent(held[m], None, pyatspi.KEY_PRESS)
+        pyatspi.Registry.generateKeyboardEvent(combo[-1], None, pyatspi.KEY_SYM)
+        for m in reversed(combo[:-1]):
+            pyatspi.Registry.generateKeyboardEvent(held[m], None, pyatspi.KEY_RELEASE)
+
+    view = wait_for("the page view of the open book", page_view, 60)
+    expect(re.match(r"^Halaman 1 dari \d+ — Sejarah Jalur Rempah$", view.name),
+           "the page's name: %r" % view.name)
+    text = view.queryText()
+    expect(text.getText(0, -1).startswith("Sejarah Jalur Rempah"),
+           "the title page's text: %r" % text.getText(0, 60))
+
+    # Each mode by its Toggle: that mode alone is on. Deleting is a mode of
+    # its own beside them: on and off again by its Toggle.
+    modes = ["Aktifkan Mode Highlight", "Aktifkan Anotasi Kotak", "Aktifkan Anotasi Pulpen",
+             "Aktifkan Anotasi Komentar", "Aktifkan Pemilihan Teks"]
+    controls = {name: button(name) for name in modes}
+    delete = button("Hapus Anotasi Yang Telah Dibuat ( Dobel Klik Pada Anotasi)")
+
+    def settles(what, cond):
+        try:
+            wait_for(what, cond, 10)
+        except SystemExit as e:
+            expect(False, str(e))
+
+    for name in modes[:2]:
+        act(controls[name], "toggle")
+        settles(name + " alone on", lambda: checked(controls[name]) and not any(
+            checked(c) for n, c in controls.items() if n != name))
+    act(delete, "toggle")
+    settles("deleting on", lambda: checked(delete))
+    act(delete, "toggle")
+    settles("deleting off", lambda: not checked(delete))
+    for name in modes[2:]:
+        act(controls[name], "toggle")
+        settles(name + " alone on", lambda: checked(controls[name]) and not any(
+            checked(c) for n, c in controls.items() if n != name))
+
+    # A page turn by the button's action renames the view.
+    act(button("Ke Halaman Selanjutnya"), "press")
+    settles("page 2's name", lambda: page_view().name.startswith("Halaman 2 dari "))
+    view = page_view()
+    text = view.queryText()
+    expect(text.getText(0, -1).startswith("Bab 1\n"),
+           "page 2 reads its heading first: %r" % text.getText(0, 40))
+
+    # The caret: F7, then by word and by line.
+    view.queryComponent().grabFocus()
+    wait_for("the page view's focus",
+             lambda: page_view().getState().contains(pyatspi.STATE_FOCUSED), 10)
+    keys(0xFFC4)  # F7
+    keys("ctrl", 0xFF53)  # Ctrl+Right
+    settles("the caret on the next word", lambda: view.queryText().caretOffset == 4)
+    keys(0xFF54)  # Down
+    settles("the caret a line down", lambda: view.queryText().caretOffset != 4)
+    line = view.queryText().getTextAtOffset(view.queryText().caretOffset,
+                                            pyatspi.TEXT_BOUNDARY_LINE_START)
+    expect(line[1] == 6 and view.queryText().caretOffset == 10,
+           "a line down, the same column: caret %d, line %r" % (view.queryText().caretOffset,
+                                                                 line))
+
+    # H: the next heading, on the next page, told; Shift+H back.
+    keys(0x68)  # h
+    settles("page 3 by H", lambda: page_view().name.startswith("Halaman 3 dari "))
+    view = page_view()
+    expect(view.description == "Judul tingkat 3: Subbab 1.1 Jalur rempah",
+           "H tells the heading: %r" % view.description)
+    expect(view.queryText().caretOffset == 0, "the caret on the heading")
+    keys("shift", 0x68)
+    settles("page 2 by Shift+H", lambda: page_view().name.startswith("Halaman 2 dari "))
+    expect(page_view().description == "Judul tingkat 2: Bab 1",
+           "Shift+H tells the heading: %r" % page_view().description)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "--probe":
+        sys.exit(probe(sys.argv[2]))
+    if len(sys.argv) == 3 and sys.argv[1] == "--inside":
+        sys.exit(inside(sys.argv[2]))
+    if len(sys.argv) == 2:
+        sys.exit(launch(sys.argv[1]))
+    sys.exit(__doc__)
