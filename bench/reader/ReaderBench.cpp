@@ -4,11 +4,14 @@
 //   repaint with selection, marks and a paint hook / raw render
 //   open (bytes in memory -> first frame)          / raw load + first render
 //   screen reader on a shown page (whole text, then 100 word boundaries) / raw render
-//   screen reader's first answer on a new page     / raw text extraction of that page
+//   screen reader's first answer on a new page     / raw text extraction of that page,
+//     on an untagged book and on the stand-in's tagged one (its structure read too)
 // Every repetition is one operation, so the medians and 95th percentiles are per operation.
 #include "bench/support/BookLikePdf.h"
 #include "reader/engine/PdfiumHandles.h"
 #include "reader/view/PdfControl.h"
+#include "standin/Catalogue.h"
+#include "standin/Media.h"
 
 #include <QAccessible>
 
@@ -36,13 +39,26 @@ const QByteArray& bookBytes() {
     return bytes;
 }
 
-std::unique_ptr<TPdfControl> shownView() {
+// The stand-in's tagged book: its reading text follows its structure tree.
+const QByteArray& taggedBookBytes() {
+    static const QByteArray bytes = [] {
+        for (const standin::Book& book : standin::demoCatalogue().books)
+            if (book.id == standin::kTaggedBookId) {
+                const std::string pdf = standin::bookDocument(book);
+                return QByteArray(pdf.data(), static_cast<qsizetype>(pdf.size()));
+            }
+        return QByteArray();
+    }();
+    return bytes;
+}
+
+std::unique_ptr<TPdfControl> shownView(const QByteArray& book = bookBytes()) {
     auto view = std::make_unique<TPdfControl>();
     view->resize(900, 1100);
     view->show();
     if (!QTest::qWaitForWindowExposed(view.get()))
         std::fprintf(stderr, "the view was never shown: frames will not be composed\n");
-    QBuffer buffer(const_cast<QByteArray*>(&bookBytes()));
+    QBuffer buffer(const_cast<QByteArray*>(&book));
     buffer.open(QIODevice::ReadOnly);
     view->LoadFromStream(buffer);
     view->repaint();
@@ -202,9 +218,9 @@ void Open(benchmark::State& state) {
 
 // What PDFium must do to give a page's text: load the page and its text, read
 // every character.
-void RawTextExtraction(benchmark::State& state) {
+void RawTextExtraction(benchmark::State& state, const QByteArray& book) {
     auto doc = std::make_shared<pdfium::DocumentHandle>(
-        std::vector<uint8_t>(bookBytes().begin(), bookBytes().end()), "");
+        std::vector<uint8_t>(book.begin(), book.end()), "");
     const auto& a = pdfium::api();
     std::vector<unsigned short> text;
     int index = 0;
@@ -247,8 +263,8 @@ void AccessibleTextShown(benchmark::State& state) {
 }
 
 // The first answer on a page just shown: its text is read then.
-void AccessibleTextFirst(benchmark::State& state) {
-    const auto view = shownView();
+void AccessibleTextFirst(benchmark::State& state, const QByteArray& book) {
+    const auto view = shownView(book);
     QAccessibleTextInterface* text = textOf(*view);
     if (!text) {
         state.SkipWithError("the view has no text interface");
@@ -307,9 +323,14 @@ void registerAll() {
              {"RepaintPlain", RepaintPlain},
              {"RawOpen", RawOpen},
              {"Open", Open},
-             {"RawTextExtraction", RawTextExtraction},
+             {"RawTextExtraction", [](benchmark::State& s) { RawTextExtraction(s, bookBytes()); }},
              {"AccessibleTextShown", AccessibleTextShown},
-             {"AccessibleTextFirst", AccessibleTextFirst}})
+             {"AccessibleTextFirst",
+              [](benchmark::State& s) { AccessibleTextFirst(s, bookBytes()); }},
+             {"RawTextExtractionTagged",
+              [](benchmark::State& s) { RawTextExtraction(s, taggedBookBytes()); }},
+             {"AccessibleTextFirstTagged",
+              [](benchmark::State& s) { AccessibleTextFirst(s, taggedBookBytes()); }}})
         benchmark::RegisterBenchmark(name, fn)
             ->Iterations(1)
             ->Repetitions(Repetitions)
@@ -357,6 +378,8 @@ int main(int argc, char** argv) {
                0.2);
     printRatio(reporter, "reader text, new page / raw text", "AccessibleTextFirst",
                "RawTextExtraction", 1.2);
+    printRatio(reporter, "reader text, new tagged page / raw text", "AccessibleTextFirstTagged",
+               "RawTextExtractionTagged", 1.2);
     benchmark::Shutdown();
     return 0;
 }
