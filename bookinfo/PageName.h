@@ -9,6 +9,11 @@ namespace sumberlaras::bookinfo {
 // <title>". Front matter (below "halaman_romawi") speaks its Roman label, as
 // a copy is labelled; other pages their number as the toolbar shows it. A
 // page without text says so instead of the title.
+// The label the reader shows for a page: front matter (below
+// "halaman_romawi") by its Roman label, other pages by their number as the
+// toolbar shows it.
+std::string shownPageLabel(int pageIndex, int32_t halamanRomawi);
+
 std::string spokenPageName(int pageIndex, int32_t halamanRomawi, int32_t pageCount,
                            const std::string& title, bool hasText);
 

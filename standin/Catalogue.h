@@ -29,6 +29,10 @@ struct Department {
 constexpr int kLongBookId = 121;
 // The book whose document is tagged: a structure tree with headings.
 constexpr int kTaggedBookId = 129;
+// The dictionary whose outline has 1,000 entries, a letter each with its terms.
+constexpr int kDictionaryBookId = 101;
+// A book with front matter and an outline into it.
+constexpr int kFrontMatterOutlineBookId = 104;
 
 struct Book {
     int id = 0;

@@ -124,11 +124,89 @@ bool safeName(const std::string& name) {
     return name.find("..") == std::string::npos;
 }
 
+// The page index of body page `p` (1-based), after the title page, the front
+// matter and its "Bagian Pertama" page.
+int bodyPageIndex(const Book& book, int p) {
+    return book.halamanRomawi > 0 ? book.halamanRomawi + p : p;
+}
+
+// The long book's outline, four deep: parts, chapters, sections and their
+// summaries; the second part closed. Every third entry goes by an action.
+std::vector<PdfOutlineEntry> deepOutline(const Book& book) {
+    const int chapters = (static_cast<int>(book.pages.size()) - 1 + 2) / 3;
+    std::vector<PdfOutlineEntry> parts = {{"Bagian Satu", 1, true, false, {}},
+                                          {"Bagian Dua", 0, false, false, {}}};
+    int made = 0;
+    for (int c = 1; c <= chapters; ++c) {
+        const int first = bodyPageIndex(book, 3 * c - 2);
+        PdfOutlineEntry chapter{"Bab " + std::to_string(c), first, c == 1, ++made % 3 == 0, {}};
+        for (int k = 1; k <= 2 && first + k < static_cast<int>(book.pages.size()); ++k) {
+            const std::string number = std::to_string(c) + "." + std::to_string(k);
+            PdfOutlineEntry section{"Subbab " + number, first + k, false, ++made % 3 == 0, {}};
+            section.children.push_back(
+                {"Rangkuman " + number, first + k, false, ++made % 3 == 0, {}});
+            chapter.children.push_back(std::move(section));
+        }
+        PdfOutlineEntry& part = parts[c <= (chapters + 1) / 2 ? 0 : 1];
+        if (part.children.empty())
+            part.page = first;
+        part.children.push_back(std::move(chapter));
+    }
+    return parts;
+}
+
+// The dictionary's outline: 26 letters holding 974 terms, 1,000 entries,
+// spread over the body pages in order; the letters closed.
+std::vector<PdfOutlineEntry> dictionaryOutline(const Book& book) {
+    constexpr int kLetters = 26, kTerms = 974;
+    const int bodyPages = static_cast<int>(book.pages.size()) - 1;
+    std::vector<PdfOutlineEntry> letters;
+    int term = 0;
+    for (int l = 0; l < kLetters; ++l) {
+        const std::string letter(1, static_cast<char>('A' + l));
+        const int count = kTerms / kLetters + (l < kTerms % kLetters ? 1 : 0);
+        PdfOutlineEntry entry{"Huruf " + letter, 0, false, false, {}};
+        for (int t = 0; t < count; ++t, ++term) {
+            const int page = bodyPageIndex(book, 1 + term * bodyPages / kTerms);
+            if (t == 0)
+                entry.page = page;
+            entry.children.push_back(
+                {"Istilah " + letter + "-" + std::to_string(t + 1), page, false, false, {}});
+        }
+        letters.push_back(std::move(entry));
+    }
+    return letters;
+}
+
+// A book's front matter and its chapters, for labels in Roman numerals.
+std::vector<PdfOutlineEntry> frontMatterOutline(const Book& book) {
+    std::vector<PdfOutlineEntry> entries = {
+        {"Kata Pengantar", 1, false, false, {}},
+        {"Daftar Isi", 2, false, false, {}},
+        {"Bagian Pertama", book.halamanRomawi, true, false, {}}};
+    const int bodyPages = static_cast<int>(book.pages.size()) - 1 - book.halamanRomawi;
+    for (int p = 1; p <= bodyPages; p += 3)
+        entries.back().children.push_back(
+            {"Bab " + std::to_string(p / 3 + 1), bodyPageIndex(book, p), false, true, {}});
+    return entries;
+}
+
+std::vector<PdfOutlineEntry> outlineOf(const Book& book) {
+    if (book.id == kLongBookId)
+        return deepOutline(book);
+    if (book.id == kDictionaryBookId)
+        return dictionaryOutline(book);
+    if (book.id == kFrontMatterOutlineBookId && book.halamanRomawi > 2)
+        return frontMatterOutline(book);
+    return {};
+}
+
 } // namespace
 
 std::string bookDocument(const Book& book) {
     PdfDocument document{book.judul, book.penulis, {}};
     document.tagged = book.tagged;
+    document.outline = outlineOf(book);
     for (size_t i = 0; i < book.pages.size(); ++i) {
         const int index = static_cast<int>(i);
         const bool numbered = index != 0 && index != book.halamanRomawi;

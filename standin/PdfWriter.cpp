@@ -132,6 +132,84 @@ std::vector<std::string> wrapText(const std::string& text, double width, double 
     return lines;
 }
 
+namespace {
+
+// The entries shown under an entry: its children, and theirs where open.
+int visibleUnder(const PdfOutlineEntry& entry) {
+    int n = 0;
+    for (const PdfOutlineEntry& child : entry.children)
+        n += 1 + (child.open ? visibleUnder(child) : 0);
+    return n;
+}
+
+int entriesIn(const std::vector<PdfOutlineEntry>& entries) {
+    int n = 0;
+    for (const PdfOutlineEntry& e : entries)
+        n += 1 + entriesIn(e.children);
+    return n;
+}
+
+// Writes the outline's objects, numbered from `root` on in document order.
+template <typename Object>
+void writeOutline(const PdfDocument& document, size_t root, Object& object) {
+    const size_t pageCount = document.pages.size();
+    auto ref = [](size_t number) { return std::to_string(number) + " 0 R"; };
+    auto destination = [&](int page) {
+        // A page outside the document is named by its number alone.
+        if (page < 0 || static_cast<size_t>(page) >= pageCount)
+            return "[" + std::to_string(page) + " /XYZ null null null]";
+        return "[" + ref(6 + 2 * static_cast<size_t>(page)) + " /XYZ null null null]";
+    };
+    struct Placed {
+        const PdfOutlineEntry* entry;
+        size_t number, parent, prev, next, first, last;
+    };
+    std::vector<Placed> placed;
+    // Numbers in document order: each entry, then its children.
+    size_t next = root + 1;
+    auto place = [&](auto& self, const std::vector<PdfOutlineEntry>& entries,
+                     size_t parent) -> std::pair<size_t, size_t> {
+        std::vector<size_t> mine; // indices into placed
+        for (const PdfOutlineEntry& e : entries) {
+            placed.push_back({&e, next++, parent, 0, 0, 0, 0});
+            const size_t at = placed.size() - 1;
+            mine.push_back(at);
+            const auto [first, last] = self(self, e.children, placed[at].number);
+            placed[at].first = first;
+            placed[at].last = last;
+        }
+        for (size_t i = 0; i < mine.size(); ++i) {
+            placed[mine[i]].prev = i > 0 ? placed[mine[i - 1]].number : 0;
+            placed[mine[i]].next = i + 1 < mine.size() ? placed[mine[i + 1]].number : 0;
+        }
+        if (mine.empty())
+            return {0, 0};
+        return {placed[mine.front()].number, placed[mine.back()].number};
+    };
+    const auto [first, last] = place(place, document.outline, root);
+    object("<< /Type /Outlines /First " + ref(first) + " /Last " + ref(last) + " /Count " +
+           std::to_string(entriesIn(document.outline)) + " >>");
+    for (const Placed& p : placed) {
+        const PdfOutlineEntry& e = *p.entry;
+        std::string body =
+            "<< /Title " + pdfString(toWinAnsi(e.title)) + " /Parent " + ref(p.parent);
+        if (p.prev)
+            body += " /Prev " + ref(p.prev);
+        if (p.next)
+            body += " /Next " + ref(p.next);
+        if (p.first) {
+            const int shown = visibleUnder(e);
+            body += " /First " + ref(p.first) + " /Last " + ref(p.last) + " /Count " +
+                    std::to_string(e.open ? shown : -shown);
+        }
+        body += e.asAction ? " /A << /S /GoTo /D " + destination(e.page) + " >>"
+                           : " /Dest " + destination(e.page);
+        object(body + " >>");
+    }
+}
+
+} // namespace
+
 std::string writePdf(const PdfDocument& document) {
     std::string out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
     std::vector<size_t> offsets; // offsets[n - 1] is where object n starts
@@ -144,14 +222,21 @@ std::string writePdf(const PdfDocument& document) {
     const size_t pageCount = document.pages.size();
     // 1 catalog, 2 page tree, 3 and 4 fonts, 5 info, then a page and its
     // content per page; a tagged document's structure follows them: its root,
-    // the document element, then each page's elements.
+    // the document element, then each page's elements. The outline comes
+    // last: its root, then its entries in document order.
     const size_t structRoot = 6 + 2 * pageCount;
     const size_t documentElement = structRoot + 1;
+    size_t elementCount = 0;
+    for (const PdfPage& page : document.pages)
+        elementCount += page.elements.size();
+    const size_t outlineRoot = structRoot + (document.tagged ? 2 + elementCount : 0);
     std::string catalog = "<< /Type /Catalog /Pages 2 0 R";
     if (document.tagged) {
         catalog += " /MarkInfo << /Marked true >> /StructTreeRoot " + ref(structRoot) + " /Lang " +
                    pdfString(document.language);
     }
+    if (!document.outline.empty())
+        catalog += " /Outlines " + ref(outlineRoot) + " /PageMode /UseOutlines";
     object(catalog + " >>");
     std::string kids;
     for (size_t i = 0; i < pageCount; ++i) {
@@ -233,6 +318,9 @@ std::string writePdf(const PdfDocument& document) {
             }
         }
     }
+
+    if (!document.outline.empty())
+        writeOutline(document, outlineRoot, object);
 
     const size_t xref = out.size();
     out += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";

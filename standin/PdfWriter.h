@@ -30,11 +30,22 @@ struct PdfPage {
     std::vector<PdfElement> elements; // in reading order, when tagged
 };
 
+// An entry of the document's outline: a title going to a page, with the
+// entries under it.
+struct PdfOutlineEntry {
+    std::string title;
+    int page = 0;          // an index past the last page goes outside the document
+    bool open = false;     // its entries shown at first
+    bool asAction = false; // a GoTo action rather than a destination of its own
+    std::vector<PdfOutlineEntry> children;
+};
+
 struct PdfDocument {
     std::string title, author;
     std::vector<PdfPage> pages;
     bool tagged = false;
     std::string language = "id-ID";
+    std::vector<PdfOutlineEntry> outline;
 };
 
 std::string writePdf(const PdfDocument& document);

@@ -1,5 +1,7 @@
 #include "reader/engine/PdfDocument.h"
 
+#include "reader/engine/OutlineReader.h"
+
 namespace sumberlaras {
 
 using pdfium::Lock;
@@ -53,6 +55,13 @@ std::shared_ptr<TPdfPage> TPdfDocument::SharedPage(int Index) {
         slot = std::make_shared<TPdfPage>(doc_, Index, width, height);
     }
     return slot;
+}
+
+BookOutline TPdfDocument::Outline() const {
+    Lock lock(mutex());
+    if (!doc_)
+        return {};
+    return BookOutline(readOutline(doc_->get(), PageCount()));
 }
 
 std::shared_ptr<const TPdfTextReader> TPdfDocument::TextReader() const {

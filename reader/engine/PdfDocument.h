@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reader/engine/BookOutline.h"
 #include "reader/engine/PdfPage.h"
 #include "reader/engine/PdfTextReader.h"
 
@@ -30,6 +31,8 @@ public:
     TPdfPage* Pages(int Index);
     // The same page, kept alive for a worker even if the document closes meanwhile.
     std::shared_ptr<TPdfPage> SharedPage(int Index);
+    // The book's own outline, read anew each call; empty without one.
+    BookOutline Outline() const;
     // A reader of the page texts for a worker thread; null without a document.
     std::shared_ptr<const TPdfTextReader> TextReader() const;
 

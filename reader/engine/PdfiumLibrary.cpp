@@ -103,6 +103,15 @@ std::unique_ptr<Library> Library::open(const std::string& file) {
         SUMBERLARAS_RESOLVE(FPDF_StructElement_GetChildMarkedContentID);
         SUMBERLARAS_RESOLVE(FPDFText_GetTextObject);
         SUMBERLARAS_RESOLVE(FPDFPageObj_GetMarkedContentID);
+        SUMBERLARAS_RESOLVE(FPDFBookmark_GetFirstChild);
+        SUMBERLARAS_RESOLVE(FPDFBookmark_GetNextSibling);
+        SUMBERLARAS_RESOLVE(FPDFBookmark_GetTitle);
+        SUMBERLARAS_RESOLVE(FPDFBookmark_GetCount);
+        SUMBERLARAS_RESOLVE(FPDFBookmark_GetDest);
+        SUMBERLARAS_RESOLVE(FPDFBookmark_GetAction);
+        SUMBERLARAS_RESOLVE(FPDFAction_GetType);
+        SUMBERLARAS_RESOLVE(FPDFAction_GetDest);
+        SUMBERLARAS_RESOLVE(FPDFDest_GetDestPageIndex);
     } catch (...) {
         lib->api_.FPDF_DestroyLibrary = nullptr; // never initialised
         throw;

@@ -16,6 +16,9 @@ using FPDF_PAGELINK = struct fpdf_pagelink_t__*;
 using FPDF_PAGEOBJECT = struct fpdf_pageobject_t__*;
 using FPDF_STRUCTTREE = struct fpdf_structtree_t__*;
 using FPDF_STRUCTELEMENT = struct fpdf_structelement_t__*;
+using FPDF_BOOKMARK = struct fpdf_bookmark_t__*;
+using FPDF_DEST = struct fpdf_dest_t__*;
+using FPDF_ACTION = struct fpdf_action_t__*;
 using FPDF_BOOL = int;
 using FPDF_DWORD = unsigned int;
 using FPDF_WIDESTRING = const unsigned short*;
@@ -87,6 +90,16 @@ struct Api {
     int (*FPDF_StructElement_GetChildMarkedContentID)(FPDF_STRUCTELEMENT, int index);
     FPDF_PAGEOBJECT (*FPDFText_GetTextObject)(FPDF_TEXTPAGE, int index);
     int (*FPDFPageObj_GetMarkedContentID)(FPDF_PAGEOBJECT);
+    // The document's outline.
+    FPDF_BOOKMARK (*FPDFBookmark_GetFirstChild)(FPDF_DOCUMENT, FPDF_BOOKMARK);
+    FPDF_BOOKMARK (*FPDFBookmark_GetNextSibling)(FPDF_DOCUMENT, FPDF_BOOKMARK);
+    unsigned long (*FPDFBookmark_GetTitle)(FPDF_BOOKMARK, void* buffer, unsigned long buflen);
+    int (*FPDFBookmark_GetCount)(FPDF_BOOKMARK);
+    FPDF_DEST (*FPDFBookmark_GetDest)(FPDF_DOCUMENT, FPDF_BOOKMARK);
+    FPDF_ACTION (*FPDFBookmark_GetAction)(FPDF_BOOKMARK);
+    unsigned long (*FPDFAction_GetType)(FPDF_ACTION);
+    FPDF_DEST (*FPDFAction_GetDest)(FPDF_DOCUMENT, FPDF_ACTION);
+    int (*FPDFDest_GetDestPageIndex)(FPDF_DOCUMENT, FPDF_DEST);
 };
 
 // One loaded and initialised copy of the library. Destroying it shuts PDFium down.
