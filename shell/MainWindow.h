@@ -42,6 +42,8 @@ struct ShellEnvironment {
     std::string journalFolder = {};
     // Where the reader's outbox takes its time from; null: the steady clock.
     const Clock* readerClock = nullptr;
+    // The reader's settings for every book (the page theme); empty: this run only.
+    std::string readerPreferencesFile = {};
 };
 
 // The main window: header bar, the catalogue face with its seven views and

@@ -94,9 +94,13 @@ int main(int argc, char** argv) {
         // Beside the data folder, never in it: that one is rebuilt at every start.
         const QString journal =
             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/pending";
+        // The reader's settings for every book, kept between runs.
+        const QString readerSettings =
+            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/pembaca.ini";
         mainWindow = std::make_unique<TFormMain>(
-            *splash, ShellEnvironment{dialogs, openInBrowser, startUpdater, &profile, nullptr,
-                                      nullptr, journal.toStdString()});
+            *splash,
+            ShellEnvironment{dialogs, openInBrowser, startUpdater, &profile, nullptr, nullptr,
+                             journal.toStdString(), nullptr, readerSettings.toStdString()});
         TSawiraLib& lib = *splash->SawiraLib();
 #ifdef SUMBERLARAS_HAVE_ACCOUNT_WINDOWS
         registration =

@@ -190,17 +190,32 @@ void TPdfPage::PageToDevice(const TPdfDeviceArea& area, double x, double y, int&
         deviceX = deviceY = 0;
 }
 
-void TPdfPage::Render(void* buffer, int width, int height, int stride, int startX, int startY,
-                      int sizeX, int sizeY, TPdfRotation rotation, int flags, uint32_t fillArgb) {
+pdfium::RenderOutcome TPdfPage::Render(void* buffer, int width, int height, int stride,
+                                       int startX, int startY, int sizeX, int sizeY,
+                                       TPdfRotation rotation, int flags, uint32_t fillArgb,
+                                       PageTheme theme) {
     if (width <= 0 || height <= 0)
-        return;
+        return pdfium::RenderOutcome::AsPrinted;
     Lock lock(mutex());
     const auto& a = pdfium::api();
     pdfium::BitmapHandle bitmap(width, height, buffer, stride);
-    a.FPDFBitmap_FillRect(bitmap.get(), 0, 0, width, height, fillArgb);
-    if (page()) // a damaged page stays blank
-        a.FPDF_RenderPageBitmap(bitmap.get(), page(), startX, startY, sizeX, sizeY,
-                                rotateValue(rotation), flags);
+    if (!page()) { // a damaged page stays blank
+        a.FPDFBitmap_FillRect(bitmap.get(), 0, 0, width, height, fillArgb);
+        return pdfium::RenderOutcome::AsPrinted;
+    }
+    const pdfium::RenderTarget target{.bitmap = bitmap.get(),
+                                      .pixels = static_cast<uint8_t*>(buffer),
+                                      .width = width,
+                                      .height = height,
+                                      .stride = stride,
+                                      .startX = startX,
+                                      .startY = startY,
+                                      .sizeX = sizeX,
+                                      .sizeY = sizeY,
+                                      .rotate = rotateValue(rotation),
+                                      .flags = flags,
+                                      .paper = fillArgb};
+    return pdfium::renderInTheme(a, target, page(), width_, height_, theme);
 }
 
 const std::vector<std::optional<TPdfRect>>& TPdfPage::charBoxes() {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "reader/engine/ThemedRender.h"
+
 namespace sumberlaras {
 
 // Where a page is drawn in device pixels, and how it is turned.
@@ -69,9 +71,10 @@ public:
 
     // Renders into a BGRx buffer of width x height pixels: fills it with `fillArgb`,
     // then draws the page with its top-left corner at (startX, startY) and the size
-    // sizeX x sizeY in buffer pixels.
-    void Render(void* buffer, int width, int height, int stride, int startX, int startY, int sizeX,
-                int sizeY, TPdfRotation rotation, int flags, uint32_t fillArgb);
+    // sizeX x sizeY in buffer pixels. In another theme the paper is the theme's.
+    pdfium::RenderOutcome Render(void* buffer, int width, int height, int stride, int startX,
+                                 int startY, int sizeX, int sizeY, TPdfRotation rotation, int flags,
+                                 uint32_t fillArgb, PageTheme theme = PageTheme::Normal);
 
     // Character boxes of the page; generated characters (inserted spaces, line ends)
     // have none.

@@ -43,6 +43,11 @@ template <typename F> void resolve(void* module, const char* name, F& slot) {
     slot = reinterpret_cast<F>(symbol);
 }
 
+// A function the program can do without: null when the library lacks it.
+template <typename F> void resolveOptional(void* module, const char* name, F& slot) {
+    slot = reinterpret_cast<F>(::dlsym(module, name));
+}
+
 } // namespace
 
 std::unique_ptr<Library> Library::open(const std::string& file) {
@@ -67,6 +72,14 @@ std::unique_ptr<Library> Library::open(const std::string& file) {
         SUMBERLARAS_RESOLVE(FPDF_LoadPage);
         SUMBERLARAS_RESOLVE(FPDF_ClosePage);
         SUMBERLARAS_RESOLVE(FPDF_RenderPageBitmap);
+        resolveOptional(module, "FPDF_RenderPageBitmapWithColorScheme_Start",
+                        a.FPDF_RenderPageBitmapWithColorScheme_Start);
+        resolveOptional(module, "FPDF_RenderPage_Continue", a.FPDF_RenderPage_Continue);
+        resolveOptional(module, "FPDF_RenderPage_Close", a.FPDF_RenderPage_Close);
+        SUMBERLARAS_RESOLVE(FPDFPage_CountObjects);
+        SUMBERLARAS_RESOLVE(FPDFPage_GetObject);
+        SUMBERLARAS_RESOLVE(FPDFPageObj_GetType);
+        SUMBERLARAS_RESOLVE(FPDFPageObj_GetBounds);
         SUMBERLARAS_RESOLVE(FPDF_DeviceToPage);
         SUMBERLARAS_RESOLVE(FPDF_PageToDevice);
         SUMBERLARAS_RESOLVE(FPDFBitmap_CreateEx);

@@ -27,6 +27,24 @@ constexpr int FPDFBitmap_BGRx = 3;
 constexpr unsigned long FPDF_MATCHCASE = 0x1;
 constexpr unsigned long FPDF_MATCHWHOLEWORD = 0x2;
 
+// Rendering in a colour scheme, progressively.
+// PDFium's own FPDF_DWORD here: unsigned long, eight bytes on this platform.
+struct FPDF_COLORSCHEME {
+    unsigned long path_fill_color;
+    unsigned long path_stroke_color;
+    unsigned long text_fill_color;
+    unsigned long text_stroke_color;
+};
+struct IFSDK_PAUSE {
+    int version; // 1
+    FPDF_BOOL (*NeedToPauseNow)(IFSDK_PAUSE* pThis);
+    void* user;
+};
+constexpr int FPDF_CONVERT_FILL_TO_STROKE = 0x20;
+constexpr int FPDF_RENDER_TOBECONTINUED = 1;
+constexpr int FPDF_RENDER_DONE = 2;
+constexpr int FPDF_PAGEOBJ_IMAGE = 3;
+
 // The functions this program calls, with the signatures of PDFium's public C API.
 struct Api {
     void (*FPDF_InitLibrary)();
@@ -40,6 +58,20 @@ struct Api {
     void (*FPDF_ClosePage)(FPDF_PAGE);
     void (*FPDF_RenderPageBitmap)(FPDF_BITMAP, FPDF_PAGE, int start_x, int start_y, int size_x,
                                   int size_y, int rotate, int flags);
+    // Null when the library lacks them: pages are then rendered in their own colours.
+    int (*FPDF_RenderPageBitmapWithColorScheme_Start)(FPDF_BITMAP, FPDF_PAGE, int start_x,
+                                                      int start_y, int size_x, int size_y,
+                                                      int rotate, int flags,
+                                                      const FPDF_COLORSCHEME* color_scheme,
+                                                      IFSDK_PAUSE* pause);
+    int (*FPDF_RenderPage_Continue)(FPDF_PAGE, IFSDK_PAUSE* pause);
+    void (*FPDF_RenderPage_Close)(FPDF_PAGE);
+    // A page's objects: what tells a scanned page.
+    int (*FPDFPage_CountObjects)(FPDF_PAGE);
+    FPDF_PAGEOBJECT (*FPDFPage_GetObject)(FPDF_PAGE, int index);
+    int (*FPDFPageObj_GetType)(FPDF_PAGEOBJECT);
+    FPDF_BOOL(*FPDFPageObj_GetBounds)
+    (FPDF_PAGEOBJECT, float* left, float* bottom, float* right, float* top);
     FPDF_BOOL(*FPDF_DeviceToPage)
     (FPDF_PAGE, int start_x, int start_y, int size_x, int size_y, int rotate, int device_x,
      int device_y, double* page_x, double* page_y);

@@ -64,6 +64,9 @@ struct ReaderDeps {
     // How the in-book search reads a page from the engine; PDFium's text
     // reader unless set (tests count the reads).
     PageTextRead readPageText;
+    // The settings file of the reader's choices for every book (the page
+    // theme); empty: they last for this run only.
+    std::string preferencesFile;
 };
 
 } // namespace sumberlaras

@@ -28,7 +28,8 @@ namespace sumberlaras {
 
 using reader::TReaderSettings;
 
-ReaderFace::ReaderFace(ReaderDeps deps, QWidget* parent) : QWidget(parent), d_(std::move(deps)) {
+ReaderFace::ReaderFace(ReaderDeps deps, QWidget* parent)
+    : QWidget(parent), d_(std::move(deps)), preferences_(d_.preferencesFile) {
     setObjectName(QStringLiteral("PanelReader"));
     // Before any button's interface exists: a screen reader's actions click.
     installButtonAccessibility();
@@ -44,6 +45,7 @@ ReaderFace::ReaderFace(ReaderDeps deps, QWidget* parent) : QWidget(parent), d_(s
     toolbarScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     toolbar_ = new ReaderToolbar(toolbarScroll, this, toolbarActions());
     toolbarScroll->setWidget(toolbar_);
+    toolbar_->cmbTheme->setCurrentIndex(static_cast<int>(preferences_.theme()));
     toolbarScroll->setFixedHeight(toolbar_->sizeHint().height() +
                                   toolbarScroll->horizontalScrollBar()->sizeHint().height());
 
@@ -121,6 +123,14 @@ ToolbarActions ReaderFace::toolbarActions() {
     a.returnBook = [this] { btnReturnClick(); };
     a.nextBook = [this] { switchBook(1); };
     a.previousBook = [this] { switchBook(-1); };
+    a.themeChosen = [this](int item) {
+        if (item >= 0 && item <= static_cast<int>(PageTheme::Night))
+            chooseTheme(static_cast<PageTheme>(item));
+    };
+    a.nextTheme = [this] {
+        chooseTheme(static_cast<PageTheme>((static_cast<int>(theme()) + 1) %
+                                           (static_cast<int>(PageTheme::Night) + 1)));
+    };
     a.caretBrowsing = [this] {
         if (TPdfControl* v = shelf_.activeView()) {
             v->setCaretBrowsing(!v->CaretBrowsing());
@@ -245,6 +255,28 @@ void ReaderFace::zoomTo(int item) {
         return;
     zoom->setCurrentIndex(item);
     cmbZoomChange(item);
+}
+
+void ReaderFace::chooseTheme(PageTheme theme) {
+    preferences_.setTheme(theme);
+    toolbar_->cmbTheme->setCurrentIndex(static_cast<int>(theme));
+    themeFallbackTold_ = false;
+    for (ReaderTab& t : shelf_.tabs)
+        if (t.view)
+            t.view->setTheme(theme);
+}
+
+void ReaderFace::themeFellBack() {
+    if (themeFallbackTold_)
+        return;
+    themeFallbackTold_ = true;
+    // After the paint that found it, not inside it.
+    std::weak_ptr<int> alive = alive_;
+    d_.tasks.post([this, alive] {
+        if (!alive.expired())
+            d_.dialogs.inform("Tema halaman tidak dapat diterapkan pada halaman ini; halaman "
+                              "ditampilkan dengan warna aslinya.");
+    });
 }
 
 void ReaderFace::switchBook(int step) {

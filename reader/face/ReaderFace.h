@@ -7,6 +7,7 @@
 
 #include "base/JsonSlot.h"
 #include "reader/face/ReaderDeps.h"
+#include "reader/face/ReaderPreferences.h"
 #include "reader/face/ReaderShelf.h"
 #include "reader/face/ReaderToolbar.h"
 #include "reader/session/LoanWork.h"
@@ -68,6 +69,10 @@ public:
     void btnReturnClick();
     void TimerTick(const std::string& timerName);
     void focusSearch() { toolbar_->focusSearch(); }
+    // The page theme of every book, kept for the next run; the shown pages of
+    // all tabs are drawn again in it.
+    void chooseTheme(PageTheme theme);
+    PageTheme theme() const { return preferences_.theme(); }
 
 private:
     ToolbarActions toolbarActions();
@@ -76,6 +81,8 @@ private:
     void startSearch(int direction);
     void switchBook(int step);
     void zoomTo(int item);
+    // A view could not render a page in the theme: said once for each choice.
+    void themeFellBack();
     void PDFViewPageChange(TPdfControl* sender);
     // The page view's accessible name speaks the page shown; with the new
     // text the view tells, a new name is what a screen reader announces.
@@ -95,6 +102,8 @@ private:
 
     ReaderDeps d_;
     ReaderShelf shelf_;
+    ReaderPreferences preferences_;
+    bool themeFallbackTold_ = false;
     SteadyClock steadyClock_;
     ReaderToolbar* toolbar_ = nullptr;
     std::unique_ptr<ReturnDesk> desk_;

@@ -46,6 +46,8 @@ bool ReaderFace::streamProcess(std::unique_ptr<TPdfControl> view, const reader::
         t.view->OnKeyUp = [this](TPdfControl* sender, int& key, TShiftState shift) {
             PDFViewKeyUp(sender, key, shift);
         };
+        t.view->setTheme(preferences_.theme());
+        t.view->OnThemeFallback = [this](TPdfControl*) { themeFellBack(); };
 
         QString caption = title;
         caption.replace(QLatin1Char('&'), QLatin1String("&&"));

@@ -95,6 +95,13 @@ void ReaderToolbar::buildControls() {
     cmbZoom->setToolTip(QStringLiteral("Ubah Perbesaran Halaman"));
     cmbZoom->setAccessibleName(QStringLiteral("Ubah Perbesaran Halaman"));
 
+    cmbTheme = new QComboBox(this);
+    cmbTheme->setObjectName(QStringLiteral("cmbTheme"));
+    cmbTheme->addItems(
+        {QStringLiteral("Normal"), QStringLiteral("Sepia"), QStringLiteral("Malam")});
+    cmbTheme->setToolTip(QStringLiteral("Tema Halaman: Normal, Sepia atau Malam"));
+    cmbTheme->setAccessibleName(QStringLiteral("Tema Halaman"));
+
     CheckAutoPage = new QCheckBox(QStringLiteral("Otomatis"), this);
     CheckAutoPage->setObjectName(QStringLiteral("CheckAutoPage"));
     CheckAutoPage->setToolTip(QStringLiteral("Scroll Untuk Berpindah Halaman"));
@@ -154,6 +161,10 @@ void ReaderToolbar::layOut() {
     auto* zoomName = new QLabel(QStringLiteral("Ubah Perbesaran Halaman"), cmbZoom->parentWidget());
     zoomName->setBuddy(cmbZoom);
     zoomName->hide();
+    row->addWidget(group("Tema", {cmbTheme}));
+    auto* themeName = new QLabel(QStringLiteral("Tema Halaman"), cmbTheme->parentWidget());
+    themeName->setBuddy(cmbTheme);
+    themeName->hide();
     row->addWidget(group("Scroll Mode", {CheckAutoPage}));
     row->addWidget(group("Pilih Teks", {btnTextSelect}));
     row->addWidget(group("Anotasi", {btnAnnotHighlight, btnAnnotRect, btnAnnotPen, btnAnnotText,
@@ -171,6 +182,7 @@ void ReaderToolbar::connectControls() {
     connect(btnNext, &QToolButton::clicked, this, [&a] { a.next(); });
     connect(btnPrevious, &QToolButton::clicked, this, [&a] { a.previous(); });
     connect(cmbZoom, &QComboBox::activated, this, [&a](int item) { a.zoomChosen(item); });
+    connect(cmbTheme, &QComboBox::activated, this, [&a](int item) { a.themeChosen(item); });
     connect(CheckAutoPage, &QCheckBox::clicked, this, [&a] { a.tool(ToolControl::AutoPage); });
     connect(AnnotView, &QCheckBox::clicked, this, [&a] { a.tool(ToolControl::AnnotView); });
     const std::pair<QToolButton*, ToolControl> tools[] = {

@@ -42,6 +42,9 @@ struct ToolbarActions {
     std::function<void()> exportNotes, returnBook;
     std::function<void()> nextBook, previousBook;
     std::function<void()> caretBrowsing; // F7: a text caret on the page, on or off
+    // The page theme for every book: an item of the list, or the next one (F8).
+    std::function<void(int item)> themeChosen;
+    std::function<void()> nextTheme;
 };
 
 // The toolbar of the reader face, PanelToolbar: its controls, glyphs, hints
@@ -65,6 +68,7 @@ public:
     QLineEdit* edPage = nullptr;
     QToolButton* btnNext = nullptr;
     QComboBox* cmbZoom = nullptr;
+    QComboBox* cmbTheme = nullptr; // its items in the order of PageTheme
     QCheckBox* CheckAutoPage = nullptr;
     QToolButton* btnTextSelect = nullptr;
     QToolButton* btnAnnotHighlight = nullptr;

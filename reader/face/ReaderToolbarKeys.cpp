@@ -52,6 +52,7 @@ void ReaderToolbar::installKeys(QWidget* keyScope) {
     showKeys(edSearch, {kFindKeys});
     // The caret reads and selects the page's text by keys, as the tool does by mouse.
     key(QKeySequence(Qt::Key_F7), btnTextSelect, &ToolbarActions::caretBrowsing);
+    key(QKeySequence(Qt::Key_F8), cmbTheme, &ToolbarActions::nextTheme);
 }
 
 QString ReaderToolbar::bookTabToolTip(const QString& title) {

@@ -7,6 +7,15 @@
 
 namespace sumberlaras {
 
+void renderPage(TPdfPage& page, QImage& image, int startX, int startY, int sizeX, int sizeY,
+                const PageKey& key, bool& fellBack) {
+    const pdfium::RenderOutcome outcome = page.Render(
+        image.bits(), image.width(), image.height(), static_cast<int>(image.bytesPerLine()), startX,
+        startY, sizeX, sizeY, key.rotation, key.flags, key.color, key.theme);
+    if (outcome == pdfium::RenderOutcome::FellBack)
+        fellBack = true;
+}
+
 const QImage& PageBitmapCache::bitmapFor(TPdfPage& page, const PageKey& key) {
     Bitmap* bitmap = find(key);
     if (!bitmap) {
@@ -75,9 +84,7 @@ void PageBitmapCache::render(Bitmap& b, TPdfPage& page, const PageKey& key) {
     if (b.image.size() != pixels)
         b.image = QImage(pixels, QImage::Format_RGB32);
     b.key = PageKey{}; // until the render below is done
-    page.Render(b.image.bits(), b.image.width(), b.image.height(),
-                static_cast<int>(b.image.bytesPerLine()), 0, 0, b.image.width(), b.image.height(),
-                key.rotation, key.flags, key.color);
+    renderPage(page, b.image, 0, 0, b.image.width(), b.image.height(), key, themeFellBack_);
     b.image.setDevicePixelRatio(key.ratio);
     b.key = key;
     b.used = ++use_;

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "reader/engine/PageTheme.h"
 #include "reader/engine/PdfPage.h"
 
 #include <QImage>
 #include <QSize>
 
 #include <array>
+#include <utility>
 
 namespace sumberlaras {
 
-// A page as rendered: which page, at what size, pixel ratio, rotation, options, colour.
+// A page as rendered: which page, at what size, pixel ratio, rotation, options,
+// colour and theme.
 struct PageKey {
     int index = -1;
     QSize size; // device-independent pixels
@@ -17,8 +20,14 @@ struct PageKey {
     TPdfRotation rotation = TPdfRotation::prNone;
     int flags = 0;
     QRgb color = 0;
+    PageTheme theme = PageTheme::Normal;
     bool operator==(const PageKey&) const = default;
 };
+
+// Renders the page as the key says into an image of its own size; tells
+// `fellBack` when the theme could not be applied.
+void renderPage(TPdfPage& page, QImage& image, int startX, int startY, int sizeX, int sizeY,
+                const PageKey& key, bool& fellBack);
 
 // Rendered pages kept as bitmaps: the shown page, the page shown before it and the
 // next page, rendered ahead while the user reads. Three buffers at most; pages of one
@@ -45,6 +54,12 @@ public:
     void renderAhead(TPdfPage& next, const PageKey& key, const PageKey& shown, const QSize& view);
 
     void clear();
+
+    // Whether a page rendered since the last ask came in its own colours
+    // because the theme could not be applied; asking resets it.
+    bool takeThemeFallback() { return std::exchange(themeFellBack_, false); }
+    // A page drawn without a bitmap came in its own colours too.
+    void noteThemeFallback() { themeFellBack_ = true; }
 
     // The bitmaps held now and their bytes, for memory accounts.
     struct Held {
@@ -75,6 +90,7 @@ private:
     std::array<Bitmap, 3> bitmaps_;
     quint64 use_ = 0;
     PageKey aheadOf_; // the shown page whose next page was last rendered ahead
+    bool themeFellBack_ = false;
 };
 
 } // namespace sumberlaras

@@ -23,8 +23,8 @@ std::optional<PageKey> PagePainter::paint(QPainter& p, const Frame& f) {
         p.fillRect(r, f.background);
     const std::optional<PageKey> shown = drawPage(p, f);
     if (f.overlay) {
-        blendRects(p, f.overlay->selectionDevice(), SelectionColor);
-        blendRects(p, f.overlay->marksDevice(), HighlightColor);
+        blendRects(p, f.overlay->selectionDevice(), f.selectionColor);
+        blendRects(p, f.overlay->marksDevice(), f.highlightColor);
     }
     p.restore();
     return shown;
@@ -46,13 +46,13 @@ std::optional<PageKey> PagePainter::drawPage(QPainter& p, const Frame& f) {
     const qreal ratio = key.ratio;
     QImage image(QSize(std::lround(visible.width() * ratio), std::lround(visible.height() * ratio)),
                  QImage::Format_RGB32);
-    f.page->Render(image.bits(), image.width(), image.height(),
-                   static_cast<int>(image.bytesPerLine()),
-                   static_cast<int>(std::lround((pageRect.x() - visible.x()) * ratio)),
-                   static_cast<int>(std::lround((pageRect.y() - visible.y()) * ratio)),
-                   static_cast<int>(std::lround(pageRect.width() * ratio)),
-                   static_cast<int>(std::lround(pageRect.height() * ratio)), key.rotation,
-                   key.flags, key.color);
+    bool fellBack = false;
+    renderPage(*f.page, image, static_cast<int>(std::lround((pageRect.x() - visible.x()) * ratio)),
+               static_cast<int>(std::lround((pageRect.y() - visible.y()) * ratio)),
+               static_cast<int>(std::lround(pageRect.width() * ratio)),
+               static_cast<int>(std::lround(pageRect.height() * ratio)), key, fellBack);
+    if (fellBack)
+        bitmaps_.noteThemeFallback();
     image.setDevicePixelRatio(ratio);
     p.drawImage(visible.topLeft(), image);
     return key;

@@ -33,6 +33,9 @@ public:
         PageKey key; // how the page is rendered
         bool buffered = true;
         PageOverlay* overlay = nullptr;
+        // The theme's, so that marked text stays readable on its paper.
+        QRgb selectionColor = SelectionColor;
+        QRgb highlightColor = HighlightColor;
     };
 
     explicit PagePainter(PageBitmapCache& bitmaps) : bitmaps_(bitmaps) {}

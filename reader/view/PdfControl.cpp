@@ -155,6 +155,15 @@ void TPdfControl::setPageColor(const QColor& Color) {
     invalidate();
 }
 
+void TPdfControl::setTheme(PageTheme Theme) {
+    if (Theme == theme_)
+        return;
+    theme_ = Theme;
+    // No bitmap of the last theme is kept, and the page ahead is rendered again.
+    bitmaps_.clear();
+    invalidate();
+}
+
 void TPdfControl::setRotation(TPdfRotation Rotation) {
     if (Rotation == rotation_)
         return;
@@ -397,7 +406,8 @@ void TPdfControl::invalidateChanged(const std::vector<TRect>& before,
 
 PageKey TPdfControl::keyFor(int index, const QSize& size) const {
     return PageKey{index,     size,         devicePixelRatioF(),
-                   rotation_, drawOptions_, pageColor_.rgba() | 0xFF000000u};
+                   rotation_, drawOptions_, pageColor_.rgba() | 0xFF000000u,
+                   theme_};
 }
 
 void TPdfControl::scheduleNextPage(const PageKey& shown) {
@@ -436,6 +446,10 @@ void TPdfControl::paintEvent(QPaintEvent*) {
         return;
     }
     compose(p);
+    p.end();
+    // Told after the frame, so that whoever listens may open a window.
+    if (bitmaps_.takeThemeFallback() && OnThemeFallback)
+        OnThemeFallback(this);
 }
 
 void TPdfControl::compose(QPainter& p) {
@@ -445,7 +459,10 @@ void TPdfControl::compose(QPainter& p) {
         frame.corner = QRect(layout_.viewWidth, layout_.viewHeight, width() - layout_.viewWidth,
                              height() - layout_.viewHeight);
     frame.cornerBrush = palette().window();
-    frame.background = background_;
+    const PageThemeColours& colours = pageThemeColours(theme_);
+    frame.background = theme_ == PageTheme::Normal ? background_ : QColor(colours.surround);
+    frame.selectionColor = colours.selection;
+    frame.highlightColor = colours.highlight;
     frame.page = CurrentPage();
     frame.pageRect = QRect(drawX_, drawY_, layout_.width, layout_.height);
     frame.key = keyFor(pageIndex_, frame.pageRect.size());

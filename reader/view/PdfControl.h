@@ -58,6 +58,11 @@ public:
     void setZoomPercentage(int Percentage); // clamped to 1..10000
     QColor PageColor() const { return pageColor_; }
     void setPageColor(const QColor& Color);
+    // The page theme: text and vector art in its colours, pictures in their own,
+    // a scanned page inverted for the night; the space around the page, the
+    // selection and the search marks follow it. A change renders afresh.
+    PageTheme Theme() const { return theme_; }
+    void setTheme(PageTheme Theme);
     TPdfRotation Rotation() const { return rotation_; }
     void setRotation(TPdfRotation Rotation);
     int DrawOptions() const { return drawOptions_; }
@@ -163,6 +168,9 @@ public:
     std::function<void(TPdfControl*, int& Key, TShiftState)> OnKeyDown;
     std::function<void(TPdfControl*, int& Key, TShiftState)> OnKeyUp;
     std::function<void(TPdfControl*, const QString& Url)> OnWebLinkClick;
+    // After a paint in which a page came in its own colours: the library
+    // could not render it in the theme.
+    std::function<void(TPdfControl*)> OnThemeFallback;
 
     static constexpr QRgb SelectionColor = PagePainter::SelectionColor;
     static constexpr QRgb HighlightColor = PagePainter::HighlightColor;
@@ -236,6 +244,7 @@ private:
     int zoomPercentage_ = 100;
     QColor pageColor_ = Qt::white;
     QColor background_ = QColor(128, 128, 128);
+    PageTheme theme_ = PageTheme::Normal;
     TPdfRotation rotation_ = TPdfRotation::prNone;
     int drawOptions_ = 0;
     bool allowUserTextSelection_ = true;

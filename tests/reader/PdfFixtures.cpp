@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPen>
 
 #include <vector>
 
@@ -26,6 +27,15 @@ QByteArray makePdf(const QList<FixturePage>& pages) {
                 painter.begin(&writer);
             else
                 writer.newPage();
+            for (const FixtureBox& box : page.boxes) {
+                painter.setPen(box.stroke.isValid() ? QPen(box.stroke, box.strokeWidth)
+                                                    : QPen(Qt::NoPen));
+                painter.setBrush(box.fill.isValid() ? QBrush(box.fill) : QBrush(Qt::NoBrush));
+                painter.drawRect(box.rect);
+            }
+            for (const FixtureImage& image : page.images)
+                painter.drawImage(image.rect, image.image);
+            painter.setPen(Qt::black);
             for (const FixtureLine& line : page.lines) {
                 QFont font("DejaVu Sans");
                 font.setPointSizeF(line.fontSize);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -16,9 +19,25 @@ struct FixtureLine {
     double fontSize = 12;
 };
 
+// A picture placed on a page, in points from the page's top-left corner.
+struct FixtureImage {
+    QImage image;
+    QRectF rect;
+};
+
+// A rectangle of vector art: filled, outlined, or both (an invalid colour: not).
+struct FixtureBox {
+    QRectF rect;
+    QColor fill;
+    QColor stroke;
+    double strokeWidth = 1;
+};
+
 struct FixturePage {
     QList<FixtureLine> lines;
     QSizeF size = {612, 792}; // points
+    QList<FixtureImage> images = {};
+    QList<FixtureBox> boxes = {}; // drawn before the pictures and the text
 };
 
 // A PDF written by Qt with exactly these lines on these pages.

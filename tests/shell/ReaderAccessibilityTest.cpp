@@ -89,6 +89,7 @@ TEST_F(ReaderAccessibility, EveryControlHasANameAndNoneIsAGlyph) {
                            "Ke Halaman Selanjutnya",
                            "Navigasi Halaman",
                            "Ubah Perbesaran Halaman",
+                           "Tema Halaman",
                            "Otomatis",
                            "Tampilkan Anotasi",
                            "Aktifkan Pemilihan Teks",

@@ -85,11 +85,14 @@ protected:
                 std::lock_guard lock(engineReadsMutex);
                 engineReads.push_back(page);
                 return pages.PageText(page);
-            }});
+            },
+            preferencesFile()});
         face->resize(1000, 700);
         face->show();
     }
     std::string journalFolder() const { return journalRoot.path() + "/pending"; }
+    // Beside the journal, outside the data folder, as in the program.
+    std::string preferencesFile() const { return journalRoot.path() + "/pembaca.ini"; }
 
     ~FaceFixture() override {
         tasks.finishAll();

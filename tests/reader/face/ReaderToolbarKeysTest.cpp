@@ -54,6 +54,15 @@ TEST_F(ReaderKeys, EachKeyDoesWhatItsControlDoes) {
         {"Ctrl+Shift+Tab goes to the previous book, round", Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab,
          [this] { EXPECT_EQ(face->activeIndex(), 2); }, 0},
         {"F3 searches on", Qt::Key_F3, [this] { EXPECT_GT(tasks.started(), startedBefore); }, 0},
+        {"F8 turns to the next page theme, for every book", Qt::Key_F8,
+         [this] {
+             EXPECT_EQ(face->theme(), PageTheme::Sepia);
+             for (int tab = 0; tab < 3; ++tab)
+                 EXPECT_EQ(view(tab)->Theme(), PageTheme::Sepia) << tab;
+             EXPECT_EQ(control<QComboBox>("cmbTheme")->currentText(), "Sepia");
+             face->chooseTheme(PageTheme::Normal); // the next case's face starts as printed
+         },
+         0},
         {"Shift+F3 searches back", Qt::SHIFT | Qt::Key_F3,
          [this] { EXPECT_GT(tasks.started(), startedBefore); }, 0},
         {"Ctrl+W returns, after the question", Qt::CTRL | Qt::Key_W,
@@ -105,7 +114,7 @@ TEST_F(ReaderKeys, CtrlZeroGoesBackTo100AndTheKeysShowInTheTooltips) {
     } shown[] = {{"btnSearchNext", "(F3)"},     {"btnSearchPrevious", "(Shift+F3)"},
                  {"btnReturn", "(Ctrl+W)"},     {"btnNext", "(Alt+Right)"},
                  {"btnPrevious", "(Alt+Left)"}, {"cmbZoom", "(Ctrl++, Ctrl+-, Ctrl+0)"},
-                 {"edSearch", "(Ctrl+F)"}};
+                 {"edSearch", "(Ctrl+F)"},      {"cmbTheme", "(F8)"}};
     for (const auto& s : shown) {
         QWidget* w = face->findChild<QWidget*>(QString::fromLatin1(s.control));
         ASSERT_TRUE(w) << s.control;

@@ -374,6 +374,12 @@ TEST_F(ControlTest, TurnedPagesShowWhatAFreshViewShows) {
          }},
         {"first page", [](TPdfControl& v) { v.setPageIndex(0); }},
         {"next page", [](TPdfControl& v) { v.setPageIndex(1); }},
+        {"night", [](TPdfControl& v) { v.setTheme(PageTheme::Night); }},
+        {"forward at night", [](TPdfControl& v) { v.setPageIndex(2); }},
+        {"sepia", [](TPdfControl& v) { v.setTheme(PageTheme::Sepia); }},
+        {"back in sepia", [](TPdfControl& v) { v.setPageIndex(1); }},
+        {"normal again", [](TPdfControl& v) { v.setTheme(PageTheme::Normal); }},
+        {"forward as printed", [](TPdfControl& v) { v.setPageIndex(2); }},
     };
     std::vector<const Step*> done;
     for (const Step& step : steps) {
