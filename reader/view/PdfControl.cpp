@@ -474,8 +474,10 @@ void TPdfControl::compose(QPainter& p) {
         scheduleNextPage(*shown);
     if (caretBrowsing_) {
         const QRect caret = caretRect();
+        // In a theme the caret takes the ink, or it would vanish on dark paper.
         if (!caret.isEmpty())
-            p.fillRect(caret, palette().text());
+            p.fillRect(caret, theme_ == PageTheme::Normal ? palette().text()
+                                                          : QBrush(QColor(colours.ink)));
     }
     if (OnPaint) {
         hookPainter_ = &p;

@@ -52,6 +52,27 @@ TEST_F(ControlTest, AThemeColoursThePageItsSurroundAndItsMarks) {
     }
 }
 
+// The keyboard caret is drawn in the theme's ink, so it shows on dark paper.
+TEST_F(ControlTest, TheCaretTakesTheInk) {
+    for (const PageTheme theme : {PageTheme::Sepia, PageTheme::Night}) {
+        SCOPED_TRACE(static_cast<int>(theme));
+        view.setTheme(theme);
+        view.setCaretBrowsing(false);
+        const QImage without = frame();
+        view.setCaretBrowsing(true);
+        const QImage with = frame();
+        int changed = 0, inked = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y)) {
+                    ++changed;
+                    inked += with.pixel(x, y) == QColor(pageThemeColours(theme).ink).rgb();
+                }
+        EXPECT_GT(changed, 0);
+        EXPECT_EQ(inked, changed);
+    }
+}
+
 class ThemeSwitch : public ControlTest {
 protected:
     // A frame, then what the view does after it while the user reads.
