@@ -27,7 +27,10 @@ OutlinePanel::OutlinePanel(QWidget* parent) : QWidget(parent) {
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree_->header()->setStretchLastSection(false);
     tree_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    tree_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    // A label column as wide as a long label, not measured over the entries.
+    tree_->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    tree_->header()->resizeSection(1,
+                                   tree_->fontMetrics().horizontalAdvance(QStringLiteral("MMMM")));
     column->addWidget(tree_, 1);
     caption->setBuddy(tree_);
 
