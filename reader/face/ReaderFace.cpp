@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -20,6 +21,8 @@
 #include "reader/face/BookOpening.h"
 #include "reader/face/InBookSearch.h"
 #include "reader/face/NotesExport.h"
+#include "reader/face/OutlinePanel.h"
+#include "reader/face/ReaderOutline.h"
 #include "reader/face/ReturnDesk.h"
 #include "reader/session/PageLabels.h"
 #include "reader/view/PdfControl.h"
@@ -68,11 +71,21 @@ ReaderFace::ReaderFace(ReaderDeps deps, QWidget* parent)
     connect(pages, &QTabWidget::currentChanged, this,
             [this](int index) { PageControl1Change(index); });
 
+    // The outline beside the books, its width the member's to change.
+    auto* beside = new QSplitter(Qt::Horizontal, this);
+    beside->setObjectName(QStringLiteral("ReaderSplit"));
+    beside->setChildrenCollapsible(false);
+    outlinePanel_ = new OutlinePanel(beside);
+    beside->addWidget(outlinePanel_);
+    beside->addWidget(pages);
+    beside->setStretchFactor(1, 1);
+    beside->setSizes({260, 900});
+
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(toolbarScroll);
-    column->addWidget(pages, 1);
+    column->addWidget(beside, 1);
 
     desk_ = std::make_unique<ReturnDesk>(ReturnDeskDeps{d_.service, d_.dialogs, d_.tasks,
                                                         d_.makeTicker, *d_.clock, d_.journalFolder},
@@ -95,6 +108,9 @@ ReaderFace::ReaderFace(ReaderDeps deps, QWidget* parent)
             }});
     notesExport_ = std::make_unique<NotesExport>(d_.tasks, d_.dialogs, shelf_, this,
                                                  NotesExport::Links{changed, d_.links.openFile});
+    outline_ =
+        std::make_unique<ReaderOutline>(shelf_, preferences_, *outlinePanel_, *toolbar_->btnOutline,
+                                        [this](const std::string& why) { desk_->showNotice(why); });
     opening_ = std::make_unique<BookOpening>(
         d_, shelf_, *desk_,
         [this](std::unique_ptr<TPdfControl> view, const reader::TDetailBook& book, int tab,
@@ -131,6 +147,7 @@ ToolbarActions ReaderFace::toolbarActions() {
         chooseTheme(static_cast<PageTheme>((static_cast<int>(theme()) + 1) %
                                            (static_cast<int>(PageTheme::Night) + 1)));
     };
+    a.outline = [this] { outline_->toggle(); };
     a.caretBrowsing = [this] {
         if (TPdfControl* v = shelf_.activeView()) {
             v->setCaretBrowsing(!v->CaretBrowsing());
@@ -198,6 +215,7 @@ void ReaderFace::PDFViewPageChange(TPdfControl* sender) {
     if (t->index == shelf_.activeIndex())
         toolbar_->edPage->setText(QString::fromStdString(s->CurrentPage));
     namePage(*t);
+    outline_->pageShown(t->index, sender->PageIndex());
     desk_->journalChanged();
 }
 
@@ -380,6 +398,7 @@ void ReaderFace::PageControl1Change(int index) {
         bar.CheckAutoPage->setChecked(s->AutoPageChange);
         // Showing the tab paints the view anyway: one paint, not two.
         v->Invalidate();
+        outline_->tabShown(index);
     } catch (const std::exception& e) {
         d_.dialogs.error(std::string("Error Exception #1336 : ") + e.what());
     }

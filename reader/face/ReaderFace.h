@@ -21,15 +21,17 @@ class AnnotationTools;
 class BookOpening;
 class InBookSearch;
 class NotesExport;
+class OutlinePanel;
+class ReaderOutline;
 class ReturnDesk;
 
 // What a screen reader hears for a tab that holds no book.
 inline const QString kFreeTabName = QStringLiteral("Tab kosong");
 
 // The reader face, PanelReader: the toolbar over PageControl1 with its three
-// tab sheets, one book in each at most. It holds the tabs and wires its parts
-// together: the opening, the return desk, the in-book search, the annotation
-// tools and the notes export.
+// tab sheets, one book in each at most, and the outline panel beside them. It
+// holds the tabs and wires its parts together: the opening, the return desk,
+// the in-book search, the annotation tools, the notes export and the outline.
 class ReaderFace final : public QWidget {
     Q_OBJECT
 public:
@@ -60,6 +62,8 @@ public:
     AnnotationTools& annotationTools() const { return *annotations_; }
     NotesExport& notesExport() const { return *notesExport_; }
     ReaderToolbar& toolbar() const { return *toolbar_; }
+    ReaderOutline& outline() const { return *outline_; }
+    OutlinePanel& outlinePanel() const { return *outlinePanel_; }
 
     // Handlers, as the toolbar, its keys and the timers call them.
     void btnNextClick();
@@ -111,6 +115,8 @@ private:
     std::unique_ptr<AnnotationTools> annotations_;
     std::unique_ptr<NotesExport> notesExport_;
     std::unique_ptr<BookOpening> opening_;
+    OutlinePanel* outlinePanel_ = nullptr;
+    std::unique_ptr<ReaderOutline> outline_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

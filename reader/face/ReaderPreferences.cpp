@@ -8,6 +8,7 @@ namespace sumberlaras {
 
 namespace {
 const QString kThemeKey = QStringLiteral("halaman/tema");
+const QString kOutlineKey = QStringLiteral("tampilan/daftar_isi");
 } // namespace
 
 ReaderPreferences::ReaderPreferences(std::string file) : file_(std::move(file)) {
@@ -16,6 +17,7 @@ ReaderPreferences::ReaderPreferences(std::string file) : file_(std::move(file)) 
     const QSettings settings(QString::fromStdString(file_), QSettings::IniFormat);
     const std::string name = settings.value(kThemeKey).toString().toStdString();
     theme_ = themeNamed(name);
+    outlineShown_ = settings.value(kOutlineKey, false).toBool();
     if (!name.empty() && name != themeName(theme_))
         qCWarning(lcReader) << "unknown page theme in the settings, normal used:"
                             << QString::fromStdString(name);
@@ -30,6 +32,17 @@ void ReaderPreferences::setTheme(PageTheme theme) {
     settings.sync();
     if (settings.status() != QSettings::NoError)
         qCWarning(lcReader) << "the page theme could not be kept for the next run";
+}
+
+void ReaderPreferences::setOutlineShown(bool shown) {
+    outlineShown_ = shown;
+    if (file_.empty())
+        return;
+    QSettings settings(QString::fromStdString(file_), QSettings::IniFormat);
+    settings.setValue(kOutlineKey, shown);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        qCWarning(lcReader) << "the outline panel's choice could not be kept for the next run";
 }
 
 const char* ReaderPreferences::themeName(PageTheme theme) {

@@ -16,6 +16,9 @@ public:
     // What the file says; the normal theme for a value it does not know.
     PageTheme theme() const { return theme_; }
     void setTheme(PageTheme theme);
+    // The outline panel beside the books: shown or not.
+    bool outlineShown() const { return outlineShown_; }
+    void setOutlineShown(bool shown);
 
     // The names the file keeps, and the theme of a name (normal for any other).
     static const char* themeName(PageTheme theme);
@@ -24,6 +27,7 @@ public:
 private:
     std::string file_;
     PageTheme theme_ = PageTheme::Normal;
+    bool outlineShown_ = false;
 };
 
 } // namespace sumberlaras

@@ -5,6 +5,7 @@
 
 #include "annotations/qt/AnnotationLayer.h"
 #include "base/Ticker.h"
+#include "reader/face/OutlinePanel.h"
 
 class QWidget;
 
@@ -24,6 +25,8 @@ struct ReaderTab {
     std::unique_ptr<Ticker> TimerChecking;
     // The book's marks as last drawn over its page.
     annotations::AnnotationLayer marks;
+    // The book's outline and the entries the member has open, while it is open.
+    BookOutlineState outline;
 
     bool holdsBook() const { return view != nullptr; }
 };

@@ -13,6 +13,7 @@
 #include "reader/face/InBookSearch.h"
 #include "reader/face/NotesExport.h"
 #include "reader/face/ReaderFace.h"
+#include "reader/face/ReaderOutline.h"
 #include "reader/face/ReturnDesk.h"
 #include "reader/session/Documents.h"
 #include "reader/session/PageLabels.h"
@@ -120,6 +121,8 @@ bool ReaderFace::streamProcess(std::unique_ptr<TPdfControl> view, const reader::
             d_.links.showBehindReader(kChromiumCharts);
         }
         toolbar_->showToolStates(record);
+        outline_->bookOpened(tab);
+        outline_->tabShown(tab);
         t.view->setFocus();
         prepared = true;
         if (stored.unreadable)
@@ -255,6 +258,7 @@ void ReaderFace::closeTab(int index, bool countDown) {
     shelf_.pageControl->setTabVisible(index, false);
     if (!shelf_.activeView())
         toolbar_->edPage->clear();
+    outline_->bookClosed(index);
     desk_->journalChanged();
 }
 

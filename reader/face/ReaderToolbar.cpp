@@ -108,6 +108,7 @@ void ReaderToolbar::buildControls() {
     CheckAutoPage->setAccessibleName(QStringLiteral("Otomatis"));
 
     btnTextSelect = glyphButton("btnTextSelect", 0xF246, "Aktifkan Pemilihan Teks", true);
+    btnOutline = glyphButton("btnOutline", 0xF03A, "Tampilkan Daftar Isi", true);
 
     btnAnnotHighlight = glyphButton("btnAnnotHighlight", U'H', "Aktifkan Mode Highlight", true);
     QFont times(QStringLiteral("Times New Roman"));
@@ -154,6 +155,7 @@ void ReaderToolbar::layOut() {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 2, 4, 2);
     row->setSpacing(4);
+    row->addWidget(group("Daftar Isi", {btnOutline}));
     row->addWidget(group("Navigasi Halaman", {btnPrevious, edPage, btnNext}));
     row->addWidget(group("Zoom", {cmbZoom}));
     // On Linux a screen reader names a combo box by the label it is the buddy
@@ -208,6 +210,7 @@ void ReaderToolbar::connectControls() {
     connect(btnSearchPrevious, &QToolButton::clicked, this, [&a] { a.searchPrevious(); });
     connect(btnExportNotes, &QToolButton::clicked, this, [&a] { a.exportNotes(); });
     connect(btnReturn, &QToolButton::clicked, this, [&a] { a.returnBook(); });
+    connect(btnOutline, &QToolButton::clicked, this, [&a] { a.outline(); });
 }
 
 } // namespace sumberlaras

@@ -45,6 +45,7 @@ struct ToolbarActions {
     // The page theme for every book: an item of the list, or the next one (F8).
     std::function<void(int item)> themeChosen;
     std::function<void()> nextTheme;
+    std::function<void()> outline; // F9: the outline panel, on or off
 };
 
 // The toolbar of the reader face, PanelToolbar: its controls, glyphs, hints
@@ -64,6 +65,7 @@ public:
     // The mode buttons as the records of a book say, lit when on.
     void showToolStates(const reader::TReaderSettings& s);
 
+    QToolButton* btnOutline = nullptr;
     QToolButton* btnPrevious = nullptr;
     QLineEdit* edPage = nullptr;
     QToolButton* btnNext = nullptr;

@@ -52,6 +52,11 @@ void ReaderToolbar::installKeys(QWidget* keyScope) {
     showKeys(edSearch, {kFindKeys});
     // The caret reads and selects the page's text by keys, as the tool does by mouse.
     key(QKeySequence(Qt::Key_F7), btnTextSelect, &ToolbarActions::caretBrowsing);
+    // With the caret, H and Shift+H go from heading to heading of a tagged book.
+    btnTextSelect->setToolTip(btnTextSelect->toolTip() +
+                              QStringLiteral("; dengan kursor, H dan Shift+H ke judul berikutnya "
+                                             "dan sebelumnya"));
+    key(QKeySequence(Qt::Key_F9), btnOutline, &ToolbarActions::outline);
     key(QKeySequence(Qt::Key_F8), cmbTheme, &ToolbarActions::nextTheme);
 }
 

@@ -6,7 +6,10 @@
 #include <QLabel>
 #include <QTest>
 
+#include <QTreeView>
+
 #include "bookinfo/qt/TFormInfoBuku.h"
+#include "reader/face/OutlinePanel.h"
 #include "tests/shell/ReaderFixture.h"
 
 using namespace sumberlaras;
@@ -79,6 +82,35 @@ TEST_F(ReaderTools, CtrlFFindsTheSearchBoxOfTheFaceInFront) {
     view(0)->setFocus();
     QTest::keyClick(view(0), Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(control<QLineEdit>("edSearch")->hasFocus());
+}
+
+// The long book's outline in the program: a click on an entry turns the page,
+// and the panel marks the section as the pages turn.
+TEST_F(ReaderTools, TheOutlineGoesToAnEntryAndFollowsThePages) {
+    signedIn();
+    ASSERT_TRUE(openFromDetail(kLongBook));
+    control<QToolButton>("btnOutline")->click();
+    OutlinePanel& panel = reader().outlinePanel();
+    ASSERT_TRUE(panel.isVisible());
+    const auto& items = panel.model().outline()->items();
+    auto entry = [&](const char16_t* title) {
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].title == title)
+                return static_cast<int>(i);
+        return -1;
+    };
+    QApplication::processEvents();
+    QTreeView* tree = panel.tree();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualRect(panel.model().indexOf(entry(u"Bab 2"))).center());
+    EXPECT_EQ(view(0)->PageIndex(), 4);
+    EXPECT_EQ(panel.marked(), entry(u"Bab 2"));
+    control<QToolButton>("btnNext")->click();
+    EXPECT_EQ(panel.marked(), entry(u"Bab 2")) << "closed, it stands for its sections";
+    tree->expand(panel.model().indexOf(entry(u"Bab 2")));
+    control<QToolButton>("btnNext")->click();
+    EXPECT_EQ(view(0)->PageIndex(), 6);
+    EXPECT_EQ(panel.marked(), entry(u"Subbab 2.2"));
 }
 
 } // namespace

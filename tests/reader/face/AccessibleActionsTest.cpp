@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QTest>
 #include <QToolButton>
+#include <cstdio>
 
 #include "annotations/qt/TFormAnnotSettings.h"
 #include "bookinfo/qt/TFormStudyNotes.h"
@@ -56,6 +57,8 @@ protected:
         isSearchRunning = false;
         dialogs.clear();
         infoShown.clear();
+        // The choices the last face kept (the outline shown) are not this one's.
+        std::remove(preferencesFile().c_str());
         makeFace();
         open("1", toolsBookPdf());
         view(0)->setPageIndex(4);
@@ -104,10 +107,10 @@ protected:
 
 TEST_F(AccessibleActions, EachControlsActionDoesWhatItsClickDoes) {
     const char* const controls[] = {
-        "btnPrevious",       "btnNext",          "CheckAutoPage",  "btnTextSelect",
-        "btnAnnotHighlight", "btnAnnotRect",     "btnAnnotPen",    "btnAnnotText",
-        "btnAnnotDelete",    "btnAnnotSettings", "AnnotView",      "btnSearchPrevious",
-        "btnSearchNext",     "btnInfo",          "btnExportNotes", "btnReturn"};
+        "btnPrevious",  "btnNext",           "CheckAutoPage", "btnTextSelect",  "btnAnnotHighlight",
+        "btnAnnotRect", "btnAnnotPen",       "btnAnnotText",  "btnAnnotDelete", "btnAnnotSettings",
+        "AnnotView",    "btnSearchPrevious", "btnSearchNext", "btnInfo",        "btnExportNotes",
+        "btnReturn",    "btnOutline"};
     for (const char* name : controls) {
         SCOPED_TRACE(name);
         freshFace();
