@@ -306,10 +306,12 @@ std::optional<std::string> MediaStore::document(const std::string& name) {
 std::optional<std::string>
 MediaStore::cached(const std::string& key, std::optional<std::string> (*make)(const std::string&)) {
     std::lock_guard lock(mutex_);
-    // The files' generation is in their names: what an older stand-in made
-    // (documents before the tagged book, say) is made again, not served.
-    constexpr const char* kGeneration = "g2-";
-    const fs::path path = fs::path(folder_) / (kGeneration + key);
+    // The files' generation is the folder they are kept in: what an older
+    // stand-in made (documents before the tagged book, say) is made again,
+    // not served.
+    const fs::path path = fs::path(folder_) / "g2" / key;
+    std::error_code ignored;
+    fs::create_directories(path.parent_path(), ignored);
     if (fs::exists(path)) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream bytes;
@@ -324,7 +326,6 @@ MediaStore::cached(const std::string& key, std::optional<std::string> (*make)(co
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out << *made;
         out.close();
-        std::error_code ignored;
         if (out) {
             fs::rename(partial, path, ignored);
         } else {
