@@ -191,9 +191,36 @@ std::vector<PdfOutlineEntry> frontMatterOutline(const Book& book) {
     return entries;
 }
 
+// The tagged book's outline follows its headings: each chapter with its
+// sections, the first chapter open.
+std::vector<PdfOutlineEntry> headingsOutline(const Book& book) {
+    std::vector<PdfOutlineEntry> chapters;
+    const int bodyPages = static_cast<int>(book.pages.size()) - 1;
+    for (int p = 1; p <= bodyPages; ++p) {
+        const int chapter = (p - 1) / 3 + 1, section = (p - 1) % 3;
+        if (section == 0) {
+            chapters.push_back({"Bab " + std::to_string(chapter),
+                                bodyPageIndex(book, p),
+                                chapter == 1,
+                                false,
+                                {}});
+            continue;
+        }
+        chapters.back().children.push_back(
+            {"Subbab " + std::to_string(chapter) + "." + std::to_string(section),
+             bodyPageIndex(book, p),
+             false,
+             false,
+             {}});
+    }
+    return chapters;
+}
+
 std::vector<PdfOutlineEntry> outlineOf(const Book& book) {
     if (book.id == kLongBookId)
         return deepOutline(book);
+    if (book.tagged)
+        return headingsOutline(book);
     if (book.id == kDictionaryBookId)
         return dictionaryOutline(book);
     if (book.id == kFrontMatterOutlineBookId && book.halamanRomawi > 2)

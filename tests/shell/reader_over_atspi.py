@@ -8,7 +8,7 @@ reader_over_atspi.py TESTS   starts TESTS (shell_reader_tests) under its own X
 reader_over_atspi.py --probe APP
                              the probe: each mode button's Toggle, the page
                              view's text and name, a page turn, caret moves
-                             by word and line, H and Shift+H.
+                             by word and line, H and Shift+H, the outline.
 """
 import os
 import re
@@ -177,6 +177,31 @@ def probe(app_name):
     settles("page 2 by Shift+H", lambda: page_view().name.startswith("Halaman 2 dari "))
     expect(page_view().description == "Judul tingkat 2: Bab 1",
            "Shift+H tells the heading: %r" % page_view().description)
+
+    # F9: the outline, a tree whose entries speak their page labels and
+    # whether they are open; the section shown is the selected entry.
+    keys(0xFFC6)  # F9
+
+    def outline():
+        return find(app(), lambda a: a.name == "Daftar Isi" and a.getRole() in (
+            pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TREE, pyatspi.ROLE_TABLE))
+
+    tree = None
+    try:
+        tree = wait_for("the outline tree", outline, 10)
+    except SystemExit as e:
+        expect(False, str(e))
+    if tree is not None:
+        def entry(name):
+            return find(tree, lambda a: a.name == name)
+        chapter = wait_for("the entry of chapter 1", lambda: entry("Bab 1, halaman 2"), 10)
+        states = chapter.getState()
+        expect(states.contains(pyatspi.STATE_EXPANDABLE) and
+               states.contains(pyatspi.STATE_EXPANDED), "chapter 1 open, as the book says")
+        expect(states.contains(pyatspi.STATE_SELECTED), "chapter 1 is the section shown")
+        closed = entry("Bab 2, halaman 5")
+        expect(closed is not None and not closed.getState().contains(pyatspi.STATE_EXPANDED),
+               "chapter 2 closed, as the book says")
     return 1 if failures else 0
 
 

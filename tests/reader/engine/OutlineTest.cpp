@@ -125,7 +125,9 @@ TEST(Outline, TheStandinsBooksCarryTheirs) {
     }
     EXPECT_EQ(deepest, 3);
     EXPECT_EQ(outlineOf(book(standin::kDictionaryBookId)).items().size(), 1000u);
-    EXPECT_TRUE(outlineOf(book(standin::kTaggedBookId)).empty());
+    const BookOutline tagged = outlineOf(book(standin::kTaggedBookId));
+    ASSERT_FALSE(tagged.empty());
+    EXPECT_EQ(titles(tagged).substr(0, 39), "Bab 1@1+ -Subbab 1.1@2 -Subbab 1.2@3 Ba");
 }
 
 } // namespace

@@ -146,7 +146,7 @@ TEST_F(OutlinePanelTest, AClickOrEnterGoesToTheEntrysPage) {
 }
 
 TEST_F(OutlinePanelTest, ABookWithoutOneSaysSo) {
-    BookOutlineState none = outlineOfBook(standin::kTaggedBookId);
+    BookOutlineState none = outlineOfBook(102);
     panel.showBook(&none, nullptr, 0);
     EXPECT_TRUE(panel.noOutlineLine()->isVisible());
     EXPECT_EQ(panel.noOutlineLine()->text(), "Buku ini tidak memiliki daftar isi");
