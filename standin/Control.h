@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -52,6 +53,10 @@ public:
     Json rewriteFor(const std::string& path) const;
     void clearRewrites();
 
+    // Milliseconds every answer waits before it goes, as over a network.
+    int latencyMs() const { return latencyMs_; }
+    void setLatencyMs(int ms) { latencyMs_ = ms; }
+
     void record(Json entry);
     Json log() const;
     void clearLog();
@@ -67,6 +72,10 @@ private:
     std::map<std::string, Plan> plans_;
     std::map<std::string, Json> rewrites_;
     std::deque<Json> log_;
+    std::atomic<int> latencyMs_{0};
 };
+
+// The longest latency the stand-in accepts, in milliseconds.
+inline constexpr int kMaxLatencyMs = 10000;
 
 } // namespace standin

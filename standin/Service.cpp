@@ -158,8 +158,11 @@ void Service::logRequest(const httplib::Request& request) {
 
 void Service::pause(int ms) const {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!server_.stopping() && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // In slices, so that a stop is not held up; the last one no longer than what is left.
+    for (auto now = std::chrono::steady_clock::now(); !server_.stopping() && now < until;
+         now = std::chrono::steady_clock::now()) {
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            until - now, std::chrono::milliseconds(20)));
     }
 }
 
@@ -278,6 +281,7 @@ void Service::handle(const httplib::Request& request, httplib::Response& respons
     logRequest(request);
     const std::optional<Failure> failure = control_.takeFailure(request.path);
     if (failure && applyFailure(*failure, response)) {
+        pause(control_.latencyMs());
         return;
     }
     Call call{request, {}, {}};
@@ -327,6 +331,7 @@ void Service::handle(const httplib::Request& request, httplib::Response& respons
     if (failure && failure->mode == FailureMode::Stall) {
         stall(response, failure->delayMs);
     }
+    pause(control_.latencyMs());
 }
 
 void Service::installControl() {
@@ -386,6 +391,18 @@ void Service::installControl() {
                          throw std::runtime_error("\"path\" and a \"set\" object are required");
                      }
                      control_.setRewrite(path, plan["set"]);
+                     sendJson(rs, envelope("200", "OK"));
+                 }));
+    server_.Post("/control/latency",
+                 guarded([this, parsedObject](const httplib::Request& rq, httplib::Response& rs) {
+                     const Json plan = parsedObject(rq);
+                     if (!plan.contains("ms") || !plan["ms"].is_number_integer() ||
+                         plan["ms"].get<int64_t>() < 0 ||
+                         plan["ms"].get<int64_t>() > kMaxLatencyMs) {
+                         throw std::runtime_error("\"ms\" must be a whole number from 0 to " +
+                                                  std::to_string(kMaxLatencyMs));
+                     }
+                     control_.setLatencyMs(plan["ms"].get<int>());
                      sendJson(rs, envelope("200", "OK"));
                  }));
     server_.Post("/control/clear-rewrites",

@@ -28,15 +28,19 @@ struct Options {
     int port = kDefaultPort;
     bool reset = false;
     bool accounts = false;
+    int latencyMs = 0;
 };
 
 void usage(std::ostream& out) {
-    out << "usage: sumberlaras-standin --state DIR [--port N] [--reset]\n"
+    out << "usage: sumberlaras-standin --state DIR [--port N] [--latency-ms N] [--reset]\n"
            "       sumberlaras-standin --accounts\n"
            "  --state DIR  folder for the database, certificates and generated files\n"
            "  --port N     port on 127.0.0.1 (0 picks a free one; default "
         << kDefaultPort
         << ")\n"
+           "  --latency-ms N  every answer waits N ms (0 to "
+        << standin::kMaxLatencyMs
+        << "), as over a network\n"
            "  --reset      start from freshly seeded data\n"
            "  --accounts   print the demo accounts and exit\n";
 }
@@ -59,6 +63,15 @@ bool parse(int argc, char** argv, Options& options) {
                 return false;
             }
             options.port = static_cast<int>(number);
+        } else if (arg == "--latency-ms") {
+            const char* ms = value();
+            char* end = nullptr;
+            const long number = ms ? std::strtol(ms, &end, 10) : -1;
+            if (!ms || *ms == '\0' || *end != '\0' || number < 0 ||
+                number > standin::kMaxLatencyMs) {
+                return false;
+            }
+            options.latencyMs = static_cast<int>(number);
         } else if (arg == "--reset") {
             options.reset = true;
         } else if (arg == "--accounts") {
@@ -123,6 +136,7 @@ int main(int argc, char** argv) {
         standin::Store store((state / "standin.sqlite").string(), options.reset);
         standin::MediaStore media((state / "media").string());
         standin::ControlState control;
+        control.setLatencyMs(options.latencyMs);
         standin::TlsServer server(tls.certificatePem, tls.keyPem);
         if (!server.is_valid()) {
             std::cerr << "standin: the TLS certificate could not be loaded\n";

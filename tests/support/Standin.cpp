@@ -56,7 +56,8 @@ struct SlistDeleter {
 
 } // namespace
 
-Standin::Standin(std::string stateDir, bool reset, int port) : stateDir_(std::move(stateDir)) {
+Standin::Standin(std::string stateDir, bool reset, int port, std::vector<std::string> extraArgs)
+    : stateDir_(std::move(stateDir)) {
     if (stateDir_.empty()) {
         std::string pattern = (fs::temp_directory_path() / "standin-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
@@ -74,6 +75,7 @@ Standin::Standin(std::string stateDir, bool reset, int port) : stateDir_(std::mo
     if (reset) {
         args.push_back("--reset");
     }
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (auto& arg : args) {
         argv.push_back(arg.data());
@@ -99,8 +101,12 @@ Standin::Standin(std::string stateDir, bool reset, int port) : stateDir_(std::mo
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
-            throw std::runtime_error("the stand-in exited before it was ready: " +
-                                     readFile(fs::path(stateDir_) / "standin.log"));
+            const std::string output = readFile(fs::path(stateDir_) / "standin.log");
+            if (ownsStateDir_) {
+                std::error_code ignored;
+                fs::remove_all(stateDir_, ignored);
+            }
+            throw std::runtime_error("the stand-in exited before it was ready: " + output);
         }
         if (std::chrono::steady_clock::now() > deadline) {
             stop();
@@ -210,6 +216,10 @@ void Standin::serveOversized(const std::string& path, int64_t bytes, bool announ
 
 void Standin::rewrite(const std::string& path, const Json& members) {
     control("POST", "/control/rewrite", Json{{"path", path}, {"set", members}}.dump());
+}
+
+void Standin::setLatency(int ms) {
+    control("POST", "/control/latency", Json{{"ms", ms}}.dump());
 }
 
 void Standin::clearFailures() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +19,9 @@ public:
     // With an empty stateDir a fresh temporary folder is made and removed at
     // the end; a given folder is kept (restart tests reuse one). `port` 0
     // takes any free port; naming one starts a stand-in again where it was.
-    explicit Standin(std::string stateDir = {}, bool reset = false, int port = 0);
+    // `extraArgs` go to the stand-in's command line as they are.
+    explicit Standin(std::string stateDir = {}, bool reset = false, int port = 0,
+                     std::vector<std::string> extraArgs = {});
     // A stand-in another process runs: controlled, never stopped from here.
     struct Running {
         std::string baseUrl;
@@ -50,6 +53,8 @@ public:
     // length announced or (chunked) not.
     void serveOversized(const std::string& path, int64_t bytes, bool announceLength);
     void clearFailures();
+    // Every later answer waits `ms` milliseconds before it goes.
+    void setLatency(int ms);
     // Every later answer to `path` gets these member values wherever its
     // objects hold those members.
     void rewrite(const std::string& path, const Json& members);
