@@ -101,12 +101,12 @@ Standin::Standin(std::string stateDir, bool reset, int port, std::vector<std::st
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
-            const std::string output = readFile(fs::path(stateDir_) / "standin.log");
+            const std::string said = readFile(fs::path(stateDir_) / "standin.log");
             if (ownsStateDir_) {
                 std::error_code ignored;
                 fs::remove_all(stateDir_, ignored);
             }
-            throw std::runtime_error("the stand-in exited before it was ready: " + output);
+            throw std::runtime_error("the stand-in exited before it was ready: " + said);
         }
         if (std::chrono::steady_clock::now() > deadline) {
             stop();
