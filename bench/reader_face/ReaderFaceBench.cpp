@@ -35,6 +35,8 @@
 #include <QWebEngineView>
 
 #include "bench/support/BenchLoop.h"
+#include "bench/support/BookLikePdf.h"
+#include "bench/support/ProcessMemory.h"
 #include "reader/engine/PdfiumHandles.h"
 #include "reader/face/ReaderFace.h"
 #include "reader/view/PdfControl.h"
@@ -46,8 +48,7 @@
 #include "tests/support/Standin.h"
 
 using namespace sumberlaras;
-using sumberlaras::bench::median;
-using sumberlaras::bench::spinUntil;
+using namespace sumberlaras::bench;
 using Steady = std::chrono::steady_clock;
 using bridge::ViewId;
 
@@ -55,135 +56,16 @@ namespace {
 
 constexpr const char* kLongBook = "121";
 constexpr int kSettleMs = 3000; // after loading, before memory is read
+constexpr int kNetworkLatencyMs = 20;
 
 double ms(Steady::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double mib(double kib) {
-    return kib / 1024.0;
 }
 
 void runEventLoopFor(int milliseconds) {
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-// ---- processes, from /proc ----
-
-struct ProcStat {
-    pid_t ppid = 0;
-    std::string comm;
-    long long cpuTicks = 0; // utime + stime
-};
-
-std::optional<ProcStat> readStat(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string all;
-    if (!std::getline(in, all))
-        return std::nullopt;
-    // The name is in parentheses and may itself hold spaces or parentheses.
-    const auto open = all.find('('), close = all.rfind(')');
-    if (open == std::string::npos || close == std::string::npos || close + 2 > all.size())
-        return std::nullopt;
-    ProcStat s;
-    s.comm = all.substr(open + 1, close - open - 1);
-    std::istringstream rest(all.substr(close + 2));
-    std::string state, skip;
-    long long ppid = 0, utime = 0, stime = 0;
-    rest >> state >> ppid;
-    for (int field = 5; field <= 13; ++field)
-        rest >> skip;
-    rest >> utime >> stime;
-    if (!rest)
-        return std::nullopt;
-    s.ppid = static_cast<pid_t>(ppid);
-    s.cpuTicks = utime + stime;
-    return s;
-}
-
-// The Qt WebEngine processes below `root`: its helpers and theirs (renderers are
-// children of the zygote). Other children, such as the stand-in, are not the program's.
-std::vector<pid_t> webProcesses(pid_t root) {
-    std::multimap<pid_t, std::pair<pid_t, std::string>> children;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit))
-            continue;
-        const pid_t pid = static_cast<pid_t>(std::stol(name));
-        if (const auto s = readStat(pid))
-            children.emplace(s->ppid, std::make_pair(pid, s->comm));
-    }
-    std::vector<pid_t> out;
-    std::vector<pid_t> parents{root};
-    while (!parents.empty()) {
-        const pid_t parent = parents.back();
-        parents.pop_back();
-        const auto [first, last] = children.equal_range(parent);
-        for (auto it = first; it != last; ++it) {
-            // The kernel keeps 15 characters of "QtWebEngineProcess".
-            if (it->second.second.rfind("QtWebEngineProc", 0) != 0)
-                continue;
-            out.push_back(it->second.first);
-            parents.push_back(it->second.first);
-        }
-    }
-    return out;
-}
-
-// Proportional set size in KiB; 0 when the process is gone.
-double pssKib(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("Pss:", 0) == 0)
-            return std::strtod(line.c_str() + 4, nullptr);
-    return 0;
-}
-
-std::string processKind(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline");
-    std::string arg, kind = "browser";
-    while (std::getline(in, arg, '\0'))
-        if (arg.rfind("--type=", 0) == 0)
-            kind = arg.substr(7);
-    return kind;
-}
-
-// Each web process by its kind and PSS. Renderers keep the command line of the zygote
-// they were forked from.
-std::string webSplit() {
-    std::string out;
-    for (pid_t pid : webProcesses(::getpid())) {
-        std::string kind = processKind(pid);
-        if (const auto s = readStat(pid); s && kind == "zygote" && processKind(s->ppid) == "zygote")
-            kind = "renderer";
-        char figure[32];
-        std::snprintf(figure, sizeof figure, " %.1f", mib(pssKib(pid)));
-        out += (out.empty() ? "" : ", ") + kind + figure;
-    }
-    return out;
-}
-
-struct Footprint {
-    double mainKib = 0;
-    double webKib = 0;
-    size_t webCount = 0;
-    std::string webSplit; // MiB of each, by kind
-    double total() const { return mainKib + webKib; }
-};
-
-Footprint footprint() {
-    Footprint f;
-    f.mainKib = pssKib(::getpid());
-    for (pid_t pid : webProcesses(::getpid())) {
-        f.webKib += pssKib(pid);
-        ++f.webCount;
-    }
-    f.webSplit = webSplit();
-    return f;
 }
 
 struct CpuTicks {
@@ -440,61 +322,76 @@ int measure(Program& p, int rounds, int idleSeconds, const std::vector<Footprint
     PaintWatch watch;
     qApp->installEventFilter(&watch);
 
-    // Opening: the program and the bare work, in turns.
-    std::vector<double> opening, bare, bareFetch, barePermission, bareRender;
-    PaintWatch::Painted shown;
-    size_t longBookBytes = 0;
-    for (int i = 0; i < rounds; ++i) {
-        if (!p.showDetail(kLongBook)) {
-            std::fprintf(stderr, "the detail page of %s was not shown\n", kLongBook);
-            return 1;
-        }
-        const std::string url = p.documentUrl();
-        runEventLoopFor(300);
-        Steady::time_point pressed;
-        const auto painted = p.pressBaca(watch, pressed);
-        if (!painted) {
-            std::fprintf(stderr, "book %s did not open\n", kLongBook);
-            return 1;
-        }
-        opening.push_back(ms(painted->at - pressed));
-        shown = *painted;
-        if (!p.returnActive()) {
-            std::fprintf(stderr, "book %s was not returned\n", kLongBook);
-            return 1;
-        }
+    // Opening: the program and the bare work, in turns, on loopback and then over a
+    // network's round trip. The book has a stored annotation copy, so that both fetch it.
+    lib.SaveAnnotationRequest(std::string(R"({"id_konten":")") + kLongBook + R"(","data":[]})");
+    for (const int latency : {0, kNetworkLatencyMs}) {
+        p.standin.setLatency(latency);
+        std::vector<double> opening, bare, bareFetch, barePermission, bareCopy, bareRender;
+        PaintWatch::Painted shown;
+        size_t longBookBytes = 0;
+        for (int i = 0; i < rounds; ++i) {
+            if (!p.showDetail(kLongBook)) {
+                std::fprintf(stderr, "the detail page of %s was not shown\n", kLongBook);
+                return 1;
+            }
+            const std::string url = p.documentUrl();
+            runEventLoopFor(300);
+            Steady::time_point pressed;
+            const auto painted = p.pressBaca(watch, pressed);
+            if (!painted) {
+                std::fprintf(stderr, "book %s did not open\n", kLongBook);
+                return 1;
+            }
+            opening.push_back(ms(painted->at - pressed));
+            shown = *painted;
+            if (!p.returnActive()) {
+                std::fprintf(stderr, "book %s was not returned\n", kLongBook);
+                return 1;
+            }
 
-        const auto start = Steady::now();
-        const HttpResponse document = fetch(url, plain);
-        const auto fetched = Steady::now();
-        const Json permission = lib.ReadPermissionRequest(kLongBook);
-        const auto permitted = Steady::now();
-        {
-            const auto doc = openRaw(document.body);
-            pdfium::PageHandle page(doc, painted->page);
-            QImage image(painted->pixels, QImage::Format_RGB32);
-            renderRaw(page.get(), image);
+            const auto start = Steady::now();
+            const HttpResponse document = fetch(url, plain);
+            const auto fetched = Steady::now();
+            const Json permission = lib.ReadPermissionRequest(kLongBook);
+            const auto permitted = Steady::now();
+            const std::string copy = readText(permission, "file_anotasi");
+            const Json stored = lib.DownloadAnnotationRequest(copy);
+            const auto copied = Steady::now();
+            {
+                const auto doc = openRaw(document.body);
+                pdfium::PageHandle page(doc, painted->page);
+                QImage image(painted->pixels, QImage::Format_RGB32);
+                renderRaw(page.get(), image);
+            }
+            const auto rendered = Steady::now();
+            if (!document.ok || answerCode(permission) != "200" || copy == "0" ||
+                answerCode(stored) != "200") {
+                std::fprintf(stderr, "the bare opening failed: %s\n", document.error.c_str());
+                return 1;
+            }
+            longBookBytes = document.body.size();
+            bare.push_back(ms(rendered - start));
+            bareFetch.push_back(ms(fetched - start));
+            barePermission.push_back(ms(permitted - fetched));
+            bareCopy.push_back(ms(copied - permitted));
+            bareRender.push_back(ms(rendered - copied));
+            lib.BookReturnRequest(readText(permission, "id_baca"), kLongBook,
+                                  readText(permission, "page_index"));
         }
-        const auto rendered = Steady::now();
-        if (!document.ok || answerCode(permission) != "200") {
-            std::fprintf(stderr, "the bare opening failed: %s\n", document.error.c_str());
-            return 1;
-        }
-        longBookBytes = document.body.size();
-        bare.push_back(ms(rendered - start));
-        bareFetch.push_back(ms(fetched - start));
-        barePermission.push_back(ms(permitted - fetched));
-        bareRender.push_back(ms(rendered - permitted));
-        lib.BookReturnRequest(readText(permission, "id_baca"), kLongBook,
-                              readText(permission, "page_index"));
+        const Spread program = spreadOf(opening), baseline = spreadOf(bare);
+        std::printf("opening     %d ms latency: bare fetch+permission+copy+load+render %.0f ms "
+                    "(%.0f + %.0f + %.0f + %.0f; %.0f to %.0f), program BACA to page painted "
+                    "%.0f ms (%.0f to %.0f), ratio %.2f (goal %.2f, median of %d)\n",
+                    latency, baseline.median, median(bareFetch), median(barePermission),
+                    median(bareCopy), median(bareRender), baseline.low, baseline.high,
+                    program.median, program.low, program.high, program.median / baseline.median,
+                    latency ? 1.2 : 1.6, rounds);
+        std::printf("            book %s: %zu bytes, page %d shown at %dx%d px\n", kLongBook,
+                    longBookBytes, shown.page, shown.pixels.width(), shown.pixels.height());
+        std::fflush(stdout);
     }
-    std::printf("opening     bare fetch+permission+load+render %.0f ms (%.0f + %.0f + %.0f), "
-                "program BACA to page painted %.0f ms, ratio %.2f (goal 1.20, median of %d)\n",
-                median(bare), median(bareFetch), median(barePermission), median(bareRender),
-                median(opening), median(opening) / median(bare), rounds);
-    std::printf("            book %s: %zu bytes, page %d shown at %dx%d px\n", kLongBook,
-                longBookBytes, shown.page, shown.pixels.width(), shown.pixels.height());
-    std::fflush(stdout);
+    p.standin.setLatency(0);
 
     // The program with every book returned, for what the books add to it.
     runEventLoopFor(kSettleMs);
@@ -513,7 +410,11 @@ int measure(Program& p, int rounds, int idleSeconds, const std::vector<Footprint
         raw[id] = openRaw(document.body);
     }
     ReaderFace& reader = p.reader();
-    std::vector<double> switches, rawRenders, switchDraws, switchPaints;
+    // The baseline worth the name: a textbook page (a photograph, a panel, dense small
+    // text) rendered at the size of the page shown; the stand-in's own pages are plain text.
+    const QByteArray textbookBytes = textbookPdf(4);
+    const auto textbook = openRaw(textbookBytes.toStdString());
+    std::vector<double> switches, rawRenders, bookRenders, switchDraws, switchPaints;
     for (int i = 0; i < rounds * 4; ++i) {
         const std::string id = i % 2 ? "102" : kLongBook;
         const int tab = reader.readDict.at(id).TabSheet;
@@ -539,15 +440,23 @@ int measure(Program& p, int rounds, int idleSeconds, const std::vector<Footprint
         const auto rawStart = Steady::now();
         renderRaw(page.get(), image);
         rawRenders.push_back(ms(Steady::now() - rawStart));
+        pdfium::PageHandle bookPage(textbook, i % 4);
+        const auto bookStart = Steady::now();
+        renderRaw(bookPage.get(), image);
+        bookRenders.push_back(ms(Steady::now() - bookStart));
         runEventLoopFor(100);
         switchPaints.push_back(watch.byView[view] - paintsBefore);
     }
     raw.clear();
-    std::printf("tab switch  raw render %.2f ms, program switch to page painted %.2f ms "
-                "(the paint itself %.2f ms, %.0f paints of the view per switch), "
+    const Spread switched = spreadOf(switches);
+    std::printf("tab switch  textbook page render %.2f ms, program switch to page painted %.2f ms "
+                "(%.2f to %.2f; the paint itself %.2f ms, %.0f paints of the view per switch), "
                 "ratio %.2f (goal 0.20, median of %d)\n",
-                median(rawRenders), median(switches), median(switchDraws), median(switchPaints),
-                median(switches) / median(rawRenders), rounds * 4);
+                median(bookRenders), switched.median, switched.low, switched.high,
+                median(switchDraws), median(switchPaints), switched.median / median(bookRenders),
+                rounds * 4);
+    std::printf("            the stand-in's page shown, rendered bare: %.2f ms (ratio %.2f)\n",
+                median(rawRenders), switched.median / median(rawRenders));
     std::fflush(stdout);
 
     // Memory: a third book.

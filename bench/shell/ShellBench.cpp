@@ -3,9 +3,12 @@
 //            shows one local page in a bare view (each in a fresh process):
 //            a one-line page, and the login page the program wrote, with its
 //            style sheets, scripts and fonts;
+//   memory:  PSS of all processes once signed in with the home page shown and
+//            settled, against a bare view showing the same login page (each in
+//            a fresh process, in alternating rounds);
 //   detail:  a click on a book card to the detail page shown, against the
 //            bare detail request plus loading the same page file in a view.
-// Prints medians and their ratios.
+// Prints medians with their spread, and their ratios.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,18 +21,18 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include "bench/support/BenchLoop.h"
+#include "bench/support/ProcessMemory.h"
 #include "shell/MainWindow.h"
 #include "shell/Splash.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/Standin.h"
 
 using namespace sumberlaras;
-using sumberlaras::bench::js;
-using sumberlaras::bench::median;
-using sumberlaras::bench::spinUntil;
+using namespace sumberlaras::bench;
 using Steady = std::chrono::steady_clock;
 
 namespace {
@@ -55,12 +58,61 @@ int bareStartup(const std::string& page) {
     return 0;
 }
 
+void runEventLoopFor(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Every picture of the page in `v` has arrived (or failed).
+bool picturesSettled(QWebEngineView* v) {
+    return js(v, "Array.prototype.every.call(document.images, function (i) { return i.complete; })")
+        .toBool();
+}
+
+// The footprint of this process once its pages have settled, as a line for the parent;
+// with SHELL_BENCH_SMAPS set, each process's mappings are kept in files that start so,
+// for a look at what the memory is.
+void printSettledFootprint() {
+    const Footprint f = settledFootprint(runEventLoopFor);
+    std::printf("%s\n", f.line().c_str());
+    if (const QByteArray smaps = qgetenv("SHELL_BENCH_SMAPS"); !smaps.isEmpty()) {
+        std::vector<pid_t> all = webProcesses(::getpid());
+        all.insert(all.begin(), ::getpid());
+        for (const pid_t pid : all) {
+            std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+            std::ofstream(smaps.toStdString() + "." + processKind(pid) + "." + std::to_string(pid))
+                << in.rdbuf();
+        }
+    }
+}
+
+// Child: a bare view showing one local page, its memory once settled.
+int bareMemory(const std::string& page) {
+    QApplication app(
+        *new int(1), new char* [1] { const_cast<char*>("bench") });
+    QWebEngineView view;
+    bool loaded = false;
+    QObject::connect(&view, &QWebEngineView::loadFinished, [&](bool) { loaded = true; });
+    view.resize(1200, 800);
+    view.show();
+    view.load(QUrl::fromLocalFile(QString::fromStdString(page)));
+    spinUntil([&] { return loaded && picturesSettled(&view); });
+    printSettledFootprint();
+    return 0;
+}
+
 struct Program {
     testing::ScriptedDialogs dialogs;
+    // As the program's entry makes it: one named profile with its cache on disk.
+    QWebEngineProfile profile{QStringLiteral("Sumberlaras")};
     QPointer<TFormSplash> splash;
     std::unique_ptr<TFormMain> main;
 
     explicit Program(const std::string& dataRoot) {
+        profile.setCachePath(QString::fromStdString(dataRoot + "/cache"));
+        profile.setPersistentStoragePath(QString::fromStdString(dataRoot + "/storage"));
+        profile.setHttpCacheType(QWebEngineProfile::DiskHttpCache);
         SawiraLibOptions o;
         o.dataRoot = dataRoot;
         o.deviceId = "0B0B0B0B";
@@ -68,7 +120,8 @@ struct Program {
         // version check runs, and shown once it has passed.
         splash = new TFormSplash(dialogs, o);
         splash->show();
-        main = std::make_unique<TFormMain>(*splash, ShellEnvironment{dialogs, nullptr, nullptr});
+        main = std::make_unique<TFormMain>(*splash,
+                                           ShellEnvironment{dialogs, nullptr, nullptr, &profile});
         spinUntil([&] { return splash->completed(); });
         splash->hide();
         main->resize(1200, 800);
@@ -80,7 +133,33 @@ struct Program {
         delete splash.data();
     }
     QWebEngineView* web(bridge::ViewId id) { return main->webView(id); }
+
+    bool signIn() {
+        if (!spinUntil([&] { return pageReady(web(bridge::Chromium1), "login.html"); }))
+            return false;
+        js(web(bridge::Chromium1),
+           "document.getElementById('email').value='siti@sumberlaras.id';"
+           "document.getElementById('kata_sandi').value='baca1234'; login();");
+        return spinUntil([&] {
+            return pageReady(web(bridge::Chromium1), "index.html") &&
+                   !main->catalogue().FTaskControl;
+        });
+    }
 };
+
+// Child: the program signed in with its home page shown, its memory once settled.
+int programMemory(const std::string& dataRoot) {
+    QApplication app(
+        *new int(1), new char* [1] { const_cast<char*>("bench") });
+    Program p(dataRoot);
+    if (!p.signIn()) {
+        std::fprintf(stderr, "the program did not reach its home page\n");
+        return 1;
+    }
+    spinUntil([&] { return picturesSettled(p.web(bridge::Chromium1)); });
+    printSettledFootprint();
+    return 0;
+}
 
 // Child: the program up to its login page.
 // Keeps a copy of its data folder (the login page and the assets it uses) for the
@@ -99,11 +178,33 @@ int programStartup(const std::string& dataRoot, const std::string& keepPagesIn) 
     return 0;
 }
 
-double runChild(const QString& self, const QStringList& args) {
+std::string childOutput(const QString& self, const QStringList& args) {
     QProcess child;
     child.start(self, args);
     child.waitForFinished(120000);
-    return QString::fromUtf8(child.readAllStandardOutput()).trimmed().toDouble();
+    return QString::fromUtf8(child.readAllStandardOutput()).trimmed().toStdString();
+}
+
+double runChild(const QString& self, const QStringList& args) {
+    return QString::fromStdString(childOutput(self, args)).toDouble();
+}
+
+void printMemory(const char* what, const std::vector<Footprint>& runs) {
+    std::vector<double> total, main, web, count;
+    for (const Footprint& f : runs) {
+        total.push_back(mib(f.total()));
+        main.push_back(mib(f.mainKib));
+        web.push_back(mib(f.webKib));
+        count.push_back(static_cast<double>(f.webCount));
+    }
+    const Spread t = spreadOf(total);
+    std::printf("memory   %s %.1f MiB (%.1f to %.1f): main %.1f, %.0f web processes %.1f\n", what,
+                t.median, t.low, t.high, median(main), median(count), median(web));
+    std::vector<Footprint> byTotal = runs;
+    std::sort(byTotal.begin(), byTotal.end(),
+              [](const Footprint& a, const Footprint& b) { return a.total() < b.total(); });
+    std::printf("         %s, the median run's web processes (MiB): %s\n", what,
+                byTotal[byTotal.size() / 2].webSplit.c_str());
 }
 
 } // namespace
@@ -117,6 +218,10 @@ int main(int argc, char** argv) {
         return bareStartup(argv[2]);
     if (argc == 4 && std::string(argv[1]) == "--program")
         return programStartup(argv[2], argv[3]);
+    if (argc == 3 && std::string(argv[1]) == "--bare-memory")
+        return bareMemory(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--program-memory")
+        return programMemory(argv[2]);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
     namespace fs = std::filesystem;
@@ -140,22 +245,48 @@ int main(int argc, char** argv) {
     }
     std::printf("startup  bare view %.0f ms, program %.0f ms, ratio %.2f (median of %d)\n",
                 median(bare), median(program), median(program) / median(bare), rounds);
-    std::printf("startup  bare view with the same login page %.0f ms, ratio %.2f\n",
-                median(bareLogin), median(program) / median(bareLogin));
+    std::printf("startup  bare view with the same login page %.0f ms (%.0f to %.0f), program "
+                "%.0f to %.0f, ratio %.2f (goal 1.15)\n",
+                median(bareLogin), spreadOf(bareLogin).low, spreadOf(bareLogin).high,
+                spreadOf(program).low, spreadOf(program).high, median(program) / median(bareLogin));
+    std::fflush(stdout);
+
+    // Memory: each in a fresh process, in alternating rounds.
+    std::vector<Footprint> programMemory, bareMemory;
+    std::vector<double> memoryRatios;
+    for (int i = 0; i < rounds; ++i) {
+        const fs::path data = root / ("m" + std::to_string(i));
+        programMemory.push_back(Footprint::parse(
+            childOutput(self, {"--program-memory", QString::fromStdString(data.string())})));
+        bareMemory.push_back(Footprint::parse(childOutput(
+            self, {"--bare-memory", QString::fromStdString((keptPages / "login.html").string())})));
+        memoryRatios.push_back(programMemory.back().total() / bareMemory.back().total());
+        std::error_code ec;
+        fs::remove_all(data, ec);
+    }
+    printMemory("signed in, home page shown", programMemory);
+    printMemory("bare view with the same login page", bareMemory);
+    double programTotal = 0, bareTotal = 0;
+    {
+        std::vector<double> p, b;
+        for (size_t i = 0; i < programMemory.size(); ++i) {
+            p.push_back(programMemory[i].total());
+            b.push_back(bareMemory[i].total());
+        }
+        programTotal = median(p);
+        bareTotal = median(b);
+    }
+    const Spread r = spreadOf(memoryRatios);
+    std::printf("memory   ratio %.2f (rounds %.2f to %.2f; goal 1.30, median of %d)\n",
+                programTotal / bareTotal, r.low, r.high, rounds);
+    std::fflush(stdout);
 
     // Detail: one signed-in program, and one bare view beside it.
     QApplication app(argc, argv);
     std::vector<double> click, baseline;
     {
         Program p((root / "d").string());
-        spinUntil([&] { return pageReady(p.web(bridge::Chromium1), "login.html"); });
-        js(p.web(bridge::Chromium1),
-           "document.getElementById('email').value='siti@sumberlaras.id';"
-           "document.getElementById('kata_sandi').value='baca1234'; login();");
-        spinUntil([&] {
-            return pageReady(p.web(bridge::Chromium1), "index.html") &&
-                   !p.main->catalogue().FTaskControl;
-        });
+        p.signIn();
         const QString card =
             js(p.web(bridge::Chromium1),
                "(function(){var a=document.querySelector(\"[onClick^='app.detail(']\");"
