@@ -60,15 +60,19 @@ double bareWalk(pdfium::FPDF_DOCUMENT doc, int* entries) {
     return msSince(start);
 }
 
-double buildPanel(const TPdfDocument& doc, OutlinePanel& panel, BookOutlineState& state) {
-    // The last round's outline goes before the clock starts: a book opens once.
-    panel.showBook(nullptr, nullptr, 0);
+// The panel built for a book opened while another's outline is shown: the
+// outline read, the tree's model and states set; and the view's first layout
+// after it, which its next paint would do. `state` is not the one shown.
+std::pair<double, double> buildPanel(const TPdfDocument& doc, OutlinePanel& panel,
+                                     BookOutlineState& state) {
+    // The last use of this state goes before the clock starts: a book opens once.
     state = {};
     const auto start = Steady::now();
     state = BookOutlineState{doc.Outline(), {}};
     panel.showBook(&state, nullptr, 0);
+    const double built = msSince(start);
     panel.tree()->doItemsLayout();
-    return msSince(start);
+    return {built, msSince(start)};
 }
 
 double renderPage(TPdfPage& page, std::vector<uint32_t>& pixels, int w, int h) {
@@ -93,17 +97,21 @@ int main(int argc, char** argv) {
     OutlinePanel panel;
     panel.resize(300, 700);
     panel.show();
-    BookOutlineState state;
-    std::vector<double> walks, builds;
+    BookOutlineState states[2];
+    std::vector<double> walks, builds, laidOut;
     int entries = 0;
     for (int r = 0; r < rounds; ++r) {
         walks.push_back(bareWalk(bare.get(), &entries));
-        builds.push_back(buildPanel(dictionary, panel, state));
+        const auto [built, withLayout] = buildPanel(dictionary, panel, states[r % 2]);
+        builds.push_back(built);
+        laidOut.push_back(withLayout);
     }
     const double walk = bench::median(walks), build = bench::median(builds);
+    const double layout = bench::median(laidOut);
     std::printf(
-        "outline panel of %d entries: build %.3f ms / bare walk %.3f ms = %.2f (goal 1.30)\n",
-        entries, build, walk, build / walk);
+        "outline panel of %d entries: build %.3f ms / bare walk %.3f ms = %.2f (goal 1.30); "
+        "with the view's first layout %.3f ms = %.2f\n",
+        entries, build, walk, build / walk, layout, layout / walk);
 
     TPdfDocument book;
     book.LoadFromMemory(bookBytes(standin::kLongBookId));
