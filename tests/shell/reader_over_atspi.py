@@ -14,47 +14,19 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
-import time
 
-failures = []
-
-
-def expect(cond, what):
-    if not cond:
-        failures.append(what)
-        print("FAILED:", what, flush=True)
-
-
-def wait_for(what, probe, seconds=30):
-    until = time.monotonic() + seconds
-    last = None
-    while time.monotonic() < until:
-        try:
-            value = probe()
-        except Exception as e:  # an object going while it is asked
-            value, last = None, e
-        if value:
-            return value
-        time.sleep(0.1)
-    raise SystemExit("never came: %s (%s)" % (what, last))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from atspi_probe import (application, expect, failures, find, in_own_session,  # noqa: E402
+                         registry_up, wait_for)
 
 
 def launch(tests):
-    # Own X server (xvfb-run waits until it is up) and own session bus:
-    # nothing of the machine's is touched.
-    with tempfile.TemporaryDirectory(prefix="atspi-") as home:
-        env = dict(os.environ, ATSPI_INSIDE="1", HOME=home)
-        return subprocess.call(
-            ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp",
-             "dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__),
-             "--inside", os.path.abspath(tests)], env=env, timeout=280)
+    return in_own_session(__file__, ["--inside", os.path.abspath(tests)],
+                          {"ATSPI_INSIDE": "1"}, timeout=280)
 
 
 def inside(tests):
-    import pyatspi
-    # The registry first, so that the program finds it at its start.
-    wait_for("the accessibility registry", lambda: pyatspi.Registry.getDesktop(0) is not None)
+    registry_up()
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                QTWEBENGINE_DISABLE_SANDBOX="1", ATSPI_PROBE=os.path.abspath(__file__))
     return subprocess.call([tests, "--gtest_filter=ReaderOverAtspi.*"], env=env)
@@ -63,24 +35,8 @@ def inside(tests):
 def probe(app_name):
     import pyatspi
 
-    def find(acc, pred, depth=0):
-        if acc is None or depth > 60:
-            return None
-        if pred(acc):
-            return acc
-        for i in range(acc.childCount):
-            found = find(acc.getChildAtIndex(i), pred, depth + 1)
-            if found:
-                return found
-        return None
-
     def app():
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            a = desktop.getChildAtIndex(i)
-            if a is not None and a.name == app_name:
-                return a
-        return None
+        return application(app_name)
 
     def page_view():
         return find(app(), lambda a: a.getRole() == pyatspi.ROLE_DOCUMENT_FRAME

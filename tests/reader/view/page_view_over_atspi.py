@@ -10,9 +10,12 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 import pyatspi
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from atspi_probe import (application, expect, failures, find, in_own_session,  # noqa: E402
+                         registry_up, wait_for)
 
 LINES = ["Satu dua", "tiga. Empat lima"]
 
@@ -43,50 +46,11 @@ def make_pdf(path):
         f.write(out)
 
 
-def find(acc, pred, depth=0):
-    if acc is None or depth > 40:
-        return None
-    if pred(acc):
-        return acc
-    for i in range(acc.childCount):
-        found = find(acc.getChildAtIndex(i), pred, depth + 1)
-        if found:
-            return found
-    return None
-
-
-def wait_for(what, probe, seconds=30):
-    until = time.monotonic() + seconds
-    while time.monotonic() < until:
-        value = probe()
-        if value:
-            return value
-        time.sleep(0.1)
-    raise SystemExit("never came: " + what)
-
-
-failures = []
-
-
-def expect(cond, what):
-    if not cond:
-        failures.append(what)
-        print("FAILED:", what)
-
-
 def page_view(app_name):
-    # The registry and the program come up in their own time: asked again
-    # until both answer.
-    try:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == app_name:
-                return find(app, lambda a: "Text" in pyatspi.listInterfaces(a)
-                            and a.getRole() == pyatspi.ROLE_DOCUMENT_FRAME)
-    except Exception as e:  # a bus still starting, an object going
-        print("not yet:", e)
-    return None
+    # The registry and the program come up in their own time: wait_for asks
+    # again until both answer.
+    return find(application(app_name), lambda a: "Text" in pyatspi.listInterfaces(a)
+                and a.getRole() == pyatspi.ROLE_DOCUMENT_FRAME)
 
 
 def probe():
@@ -110,21 +74,14 @@ def probe():
 
 if __name__ == "__main__":
     if len(sys.argv) == 2 and not os.environ.get("ATSPI_PROBE_INSIDE"):
-        # Own X server (xvfb-run waits until it is up) and own session bus:
-        # nothing of the machine's is touched.
         with tempfile.TemporaryDirectory(prefix="atspi-") as folder:
             pdf = os.path.join(folder, "book.pdf")
             make_pdf(pdf)
-            env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                       PDFVIEW=os.path.abspath(sys.argv[1]), PDF=pdf, ATSPI_PROBE_INSIDE="1")
-            status = subprocess.call(
-                ["xvfb-run", "-a", "-s", "-screen 0 1024x768x24 -nolisten tcp",
-                 "dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__)],
-                env=env, timeout=150)
-        sys.exit(status)
-    # The registry first (the session bus starts the accessibility bus and its
-    # registry when first asked), so that the program finds both at its start.
-    wait_for("the accessibility registry", lambda: pyatspi.Registry.getDesktop(0) is not None)
+            sys.exit(in_own_session(__file__, [], {
+                "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                "PDFVIEW": os.path.abspath(sys.argv[1]), "PDF": pdf,
+                "ATSPI_PROBE_INSIDE": "1"}, timeout=150))
+    registry_up()
     viewer = subprocess.Popen([os.environ["PDFVIEW"], os.environ["PDF"]])
     try:
         probe()
