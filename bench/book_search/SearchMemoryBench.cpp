@@ -50,10 +50,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
-    const auto made = Steady::now();
-    const QByteArray bytes = bench::bookLikePdf(kPages);
-    std::printf("book: %d pages, %.1f MB, written in %.1f s\n", kPages, bytes.size() / 1e6,
-                msSince(made) / 1000);
+    const QByteArray bytes = bench::announcedBookLikePdf(kPages);
     auto doc = std::make_shared<pdfium::DocumentHandle>(
         std::vector<uint8_t>(bytes.begin(), bytes.end()), "");
     const auto pages = std::make_shared<const TPdfTextReader>(doc);

@@ -24,25 +24,10 @@ using Steady = std::chrono::steady_clock;
 constexpr int kTextPages = 8;
 constexpr int kWidth = 1224, kHeight = 1584; // a page at twice its size in points
 
-// A photograph's worth of pixels: smooth shading with fine grain.
-QImage photograph(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    uint32_t grain = 12345;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            grain = grain * 1103515245u + 12345u;
-            const int n = int(grain >> 28);
-            image.setPixel(x, y,
-                           qRgb((x * 255 / width + n) & 0xFF, (y * 255 / height + n) & 0xFF,
-                                ((x + y) * 128 / (width + height) + 64 + n) & 0xFF));
-        }
-    return image;
-}
-
 QByteArray pictureBook() {
     testing::FixturePage photo{{{QStringLiteral("Gambar 1. Sawah di lereng gunung"), {72, 560}, 11},
                                 {QStringLiteral("Bab 3 Pertanian"), {72, 90}, 20}}};
-    photo.images = {{photograph(1200, 900), QRectF(72, 120, 468, 351)}};
+    photo.images = {{bench::grainyPhotograph(1200, 900), QRectF(72, 120, 468, 351)}};
     photo.boxes = {testing::FixtureBox{QRectF(72, 600, 468, 120), QColor(0xEE, 0xEE, 0xEE),
                                        QColor(0x99, 0x99, 0x99)}};
     for (int line = 0; line < 6; ++line)
@@ -50,7 +35,7 @@ QByteArray pictureBook() {
                             {84, 625.0 + line * 16},
                             10.5});
     testing::FixturePage scan;
-    QImage paper = photograph(1275, 1650); // a page scanned at 150 dpi
+    QImage paper = bench::grainyPhotograph(1275, 1650); // a page scanned at 150 dpi
     paper.fill(QColor(246, 242, 232));
     for (int y = 150; y < 1500; y += 30)
         for (int x = 150; x < 1125; ++x)

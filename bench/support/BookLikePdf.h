@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 
 #include <QByteArray>
 #include <QColor>
@@ -31,6 +33,17 @@ inline QByteArray bookLikePdf(int pageCount) {
         pages.append(page);
     }
     return testing::makePdf(pages);
+}
+
+// The book-like PDF of `pageCount` pages, with a line saying its size and how
+// long writing it took, as the long benchmarks print before they measure.
+inline QByteArray announcedBookLikePdf(int pageCount) {
+    const auto made = std::chrono::steady_clock::now();
+    QByteArray bytes = bookLikePdf(pageCount);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - made;
+    std::printf("book: %d pages, %.1f MB, written in %.1f s\n", pageCount, bytes.size() / 1e6,
+                took.count());
+    return bytes;
 }
 
 // A photograph's worth of pixels: smooth colour with a fine grain that does not compress.
