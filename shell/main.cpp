@@ -12,6 +12,7 @@
 #include <QWebEngineProfile>
 
 #include "base/qt/ButtonAccessibility.h"
+#include "bridge/EngineFlags.h"
 #include "service/DataFolder.h"
 #include "shell/MainWindow.h"
 #include "shell/Placeholder.h"
@@ -51,6 +52,7 @@ void showFullArea(QWidget& w) {
 } // namespace
 
 int main(int argc, char** argv) {
+    bridge::applyEngineFlags();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Sumberlaras"));

@@ -37,6 +37,7 @@
 #include "bench/support/BenchLoop.h"
 #include "bench/support/BookLikePdf.h"
 #include "bench/support/ProcessMemory.h"
+#include "bridge/EngineFlags.h"
 #include "reader/engine/PdfiumHandles.h"
 #include "reader/face/ReaderFace.h"
 #include "reader/view/PdfControl.h"
@@ -534,6 +535,8 @@ int measure(Program& p, int rounds, int idleSeconds, const std::vector<Footprint
 } // namespace
 
 int main(int argc, char** argv) {
+    // The program's own flags, for the bare views too.
+    bridge::applyEngineFlags();
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -26,6 +26,7 @@
 
 #include "bench/support/BenchLoop.h"
 #include "bench/support/ProcessMemory.h"
+#include "bridge/EngineFlags.h"
 #include "shell/MainWindow.h"
 #include "shell/Splash.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -210,6 +211,8 @@ void printMemory(const char* what, const std::vector<Footprint>& runs) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The program's own flags, for the bare views too.
+    bridge::applyEngineFlags();
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
