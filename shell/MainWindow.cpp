@@ -253,6 +253,13 @@ void TFormMain::buildViews() {
         adapters_[i] =
             std::make_unique<WebEngineBrowserView>(this, [this, i] { return makeView(i); });
     }
+    // A view behind another keeps its page but not its surfaces.
+    connect(browser_, &QStackedWidget::currentChanged, this, [this] {
+        QWidget* previous = front_;
+        front_ = browser_->currentWidget();
+        if (previous && previous != front_)
+            releaseSurfaces(previous);
+    });
     // Only the first view is needed to start; a page costs its setup, so the
     // others wait until the catalogue first uses them. The first gets its start
     // address at once, so the browser prepares the page while the window is made.
@@ -260,14 +267,40 @@ void TFormMain::buildViews() {
         first->setUrl(QUrl(QString::fromStdString(loadingPage())));
 }
 
+QWebEngineView* TFormMain::makeWidget() {
+    auto* v = new QWebEngineView(browser_);
+    v->setContextMenuPolicy(Qt::NoContextMenu);
+    return v;
+}
+
+void TFormMain::releaseSurfaces(QWidget* hidden) {
+    if (closing_)
+        return;
+    for (auto& adapter : adapters_) {
+        QWebEngineView* old = adapter->page() ? adapter->view() : nullptr;
+        if (old != hidden)
+            continue;
+        // A view widget draws its page through buffers the size of the window, which a
+        // hidden widget keeps; a fresh one that was never shown has none. The page, its
+        // document, scroll position and state, moves over untouched.
+        QWebEngineView* fresh = makeWidget();
+        fresh->setPage(adapter->page());
+        browser_->insertWidget(browser_->indexOf(old), fresh);
+        browser_->removeWidget(old);
+        adapter->replaceView(fresh);
+        old->deleteLater();
+        return;
+    }
+}
+
 QWebEngineView* TFormMain::makeView(int i) {
     if (closing_)
         return nullptr;
     QWebEngineProfile* profile = env_.profile ? env_.profile : QWebEngineProfile::defaultProfile();
-    auto* v = new QWebEngineView(browser_);
-    auto* page = new bridge::CataloguePage(profile, rules_[i], v);
+    QWebEngineView* v = makeWidget();
+    // Owned by the window: the page outlives the widgets that show it in turn.
+    auto* page = new bridge::CataloguePage(profile, rules_[i], this);
     v->setPage(page);
-    v->setContextMenuPolicy(Qt::NoContextMenu);
     if (i == 0) {
         auto* s = page->settings();
         s->setAttribute(QWebEngineSettings::JavascriptEnabled, true);

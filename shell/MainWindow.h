@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QWebEngineProfile>
@@ -107,6 +108,9 @@ private:
     void buildViews();
     void buildReader();
     QWebEngineView* makeView(int index);
+    QWebEngineView* makeWidget();
+    // `hidden`, a view gone behind another, gives way to a fresh widget on its page.
+    void releaseSurfaces(QWidget* hidden);
     std::string loadingPage() const;
 
     TFormSplash* splash_;
@@ -125,6 +129,7 @@ private:
     ReaderFace* reader_ = nullptr;
     std::array<std::unique_ptr<WebEngineBrowserView>, 7> adapters_;
     std::array<bridge::CataloguePageRules, 7> rules_;
+    QPointer<QWidget> front_; // the view in front of the catalogue face
     TFormAbout about_;
     std::unique_ptr<TFormInfoBuku> infoBuku_;
 

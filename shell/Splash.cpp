@@ -32,6 +32,11 @@ TFormSplash::~TFormSplash() {
     sawira_.reset();
 }
 
+void TFormSplash::putAway() {
+    hide();
+    destroy(); // a full-screen backing store, kept by a hidden window until then
+}
+
 void TFormSplash::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!shown_) {

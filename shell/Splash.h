@@ -25,6 +25,9 @@ public:
     bool terminateRequested() const { return terminate_; }
     bool SignalUpdate() const { return signalUpdate_; }
     const std::string& UpdateURL() const { return updateUrl_; }
+    // Hidden for the rest of the run, its window and the pixels behind it given back;
+    // showing it again makes them anew.
+    void putAway();
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -19,26 +19,26 @@ QString whenComplete(const QString& script) {
 }
 const QString kPendingName = QStringLiteral("pending-after-load");
 
-void removePending(QWebEngineView* v) {
-    if (!v)
+void removePending(QWebEnginePage* page) {
+    if (!page)
         return;
-    for (const QWebEngineScript& s : v->page()->scripts().find(kPendingName))
-        v->page()->scripts().remove(s);
+    for (const QWebEngineScript& s : page->scripts().find(kPendingName))
+        page->scripts().remove(s);
 }
 } // namespace
 
 template <class Fn> void WebEngineBrowserView::onViewThread(Fn fn) {
     if (QThread::currentThread() == owner_->thread()) {
-        if (QWebEngineView* v = view())
-            fn(v);
+        if (view() && page_)
+            fn(page_.data());
         return;
     }
     // The owner also owns this adapter: calls still queued when it goes are dropped with it.
     QMetaObject::invokeMethod(
         owner_,
         [this, fn] {
-            if (QWebEngineView* v = view())
-                fn(v);
+            if (view() && page_)
+                fn(page_.data());
         },
         Qt::QueuedConnection);
 }
@@ -54,56 +54,59 @@ QWebEngineView* WebEngineBrowserView::view() {
         return nullptr;
     made_ = true;
     view_ = v;
+    page_ = v->page();
+    // On the page, which outlives the widget showing it.
+    QWebEnginePage* page = page_.data();
     startedConnection_ =
-        QObject::connect(v, &QWebEngineView::loadStarted, v, [this] { started_ = true; });
-    loaded_ = QObject::connect(v, &QWebEngineView::loadFinished, v, [this](bool) {
+        QObject::connect(page, &QWebEnginePage::loadStarted, page, [this] { started_ = true; });
+    loaded_ = QObject::connect(page, &QWebEnginePage::loadFinished, page, [this](bool) {
         if (!loading_ || !started_)
             return; // the end of an earlier load
         loading_ = false;
         pendingScripts_.clear();
-        removePending(view_.data());
+        removePending(page_.data());
     });
-    return v;
+    return view_.data();
 }
 
 void WebEngineBrowserView::load(const std::string& url) {
     const QUrl target(QString::fromStdString(url));
-    onViewThread([this, target](QWebEngineView* v) {
+    onViewThread([this, target](QWebEnginePage* page) {
         loading_ = true;
         started_ = false;
         pendingScripts_.clear();
-        removePending(v);
-        v->load(target);
+        removePending(page);
+        page->load(target);
     });
 }
 
 void WebEngineBrowserView::reload() {
-    onViewThread([this](QWebEngineView* v) {
+    onViewThread([this](QWebEnginePage* page) {
         loading_ = true;
         started_ = false;
         pendingScripts_.clear();
-        removePending(v);
-        v->page()->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+        removePending(page);
+        page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
     });
 }
 
 void WebEngineBrowserView::runScript(const std::string& script) {
     const QString text = QString::fromStdString(script);
-    onViewThread([this, text](QWebEngineView* v) {
+    onViewThread([this, text](QWebEnginePage* page) {
         if (!loading_) {
-            v->page()->runJavaScript(text);
+            page->runJavaScript(text);
             return;
         }
         // Runs in the new document as soon as it is parsed.
         pendingScripts_.push_back(text);
-        removePending(v);
+        removePending(page);
         QWebEngineScript pending;
         pending.setName(kPendingName);
         pending.setInjectionPoint(QWebEngineScript::DocumentReady);
         pending.setWorldId(QWebEngineScript::MainWorld);
         pending.setRunsOnSubFrames(false);
         pending.setSourceCode(whenComplete(pendingScripts_.join(QStringLiteral(";\n"))));
-        v->page()->scripts().insert(pending);
+        page->scripts().insert(pending);
     });
 }
 

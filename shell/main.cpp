@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
         delete splash.data();
         return 0;
     }
-    splash->hide();
+    splash->putAway();
     showFullArea(*mainWindow);
     // A window that closed at once never starts the loop: its quit would be lost.
     const int rc = mainWindow->FormShow() ? app.exec() : mainWindow->exitCode();

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScreen>
 #include <QThread>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -88,6 +89,14 @@ void printSettledFootprint() {
     }
 }
 
+// The whole screen, as the program's entry shows its window: what the views draw
+// into grows with it.
+void showFullScreenArea(QWidget& w) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        w.setGeometry(screen->availableGeometry());
+    w.showMaximized();
+}
+
 // Child: a bare view showing one local page, its memory once settled.
 int bareMemory(const std::string& page) {
     QApplication app(
@@ -95,8 +104,7 @@ int bareMemory(const std::string& page) {
     QWebEngineView view;
     bool loaded = false;
     QObject::connect(&view, &QWebEngineView::loadFinished, [&](bool) { loaded = true; });
-    view.resize(1200, 800);
-    view.show();
+    showFullScreenArea(view);
     view.load(QUrl::fromLocalFile(QString::fromStdString(page)));
     spinUntil([&] { return loaded && picturesSettled(&view); });
     printSettledFootprint();
@@ -110,7 +118,7 @@ struct Program {
     QPointer<TFormSplash> splash;
     std::unique_ptr<TFormMain> main;
 
-    explicit Program(const std::string& dataRoot) {
+    explicit Program(const std::string& dataRoot, bool fullScreen = false) {
         profile.setCachePath(QString::fromStdString(dataRoot + "/cache"));
         profile.setPersistentStoragePath(QString::fromStdString(dataRoot + "/storage"));
         profile.setHttpCacheType(QWebEngineProfile::DiskHttpCache);
@@ -120,13 +128,20 @@ struct Program {
         // The order of the program's entry: the main window is made while the
         // version check runs, and shown once it has passed.
         splash = new TFormSplash(dialogs, o);
-        splash->show();
+        if (fullScreen)
+            showFullScreenArea(*splash);
+        else
+            splash->show();
         main = std::make_unique<TFormMain>(*splash,
                                            ShellEnvironment{dialogs, nullptr, nullptr, &profile});
         spinUntil([&] { return splash->completed(); });
-        splash->hide();
-        main->resize(1200, 800);
-        main->show();
+        splash->putAway();
+        if (fullScreen) {
+            showFullScreenArea(*main);
+        } else {
+            main->resize(1200, 800);
+            main->show();
+        }
         main->FormShow();
     }
     ~Program() {
@@ -148,13 +163,54 @@ struct Program {
     }
 };
 
-// Child: the program signed in with its home page shown, its memory once settled.
-int programMemory(const std::string& dataRoot) {
+// Every view of the catalogue shown once, from the home page, and the home page again.
+bool tour(Program& p) {
+    using namespace bridge;
+    auto shown = [&](ViewId id, const QString& file) {
+        return spinUntil(
+            [&] { return pageReady(p.web(id), file) && !p.main->catalogue().FTaskControl; });
+    };
+    auto firstCall = [&](ViewId id, const char* call) {
+        return js(p.web(id),
+                  QString("(function(){var a=document.querySelector(\"[onClick^='%1']\");"
+                          "return a ? a.getAttribute('onClick') : ''})()")
+                      .arg(call))
+            .toString();
+    };
+    js(p.web(Chromium1), "app.topChart()");
+    if (!shown(Chromium6, "topChart.html"))
+        return false;
+    js(p.web(Chromium1), firstCall(Chromium1, "app.homeDetail"));
+    if (!shown(Chromium2, "index_detail.html"))
+        return false;
+    js(p.web(Chromium1), firstCall(Chromium1, "app.detail("));
+    if (!shown(Chromium3, "detail.html"))
+        return false;
+    js(p.web(Chromium1), "app.loadKategori()");
+    if (!shown(Chromium4, "category.html"))
+        return false;
+    js(p.web(Chromium4), firstCall(Chromium4, "app.kategoriKonten"));
+    if (!shown(Chromium5, "category_detail.html"))
+        return false;
+    js(p.web(Chromium1), "app.searching('sejarah', 'Semua')");
+    if (!shown(Chromium7, "search_result.html"))
+        return false;
+    p.main->bringBrowserToFront(Chromium1);
+    return true;
+}
+
+// Child: the program signed in with its home page shown (after a tour of every view
+// with `touring`), its memory once settled.
+int programMemory(const std::string& dataRoot, bool touring) {
     QApplication app(
         *new int(1), new char* [1] { const_cast<char*>("bench") });
-    Program p(dataRoot);
+    Program p(dataRoot, true);
     if (!p.signIn()) {
         std::fprintf(stderr, "the program did not reach its home page\n");
+        return 1;
+    }
+    if (touring && !tour(p)) {
+        std::fprintf(stderr, "the tour of the views did not end\n");
         return 1;
     }
     spinUntil([&] { return picturesSettled(p.web(bridge::Chromium1)); });
@@ -223,9 +279,11 @@ int main(int argc, char** argv) {
         return programStartup(argv[2], argv[3]);
     if (argc == 3 && std::string(argv[1]) == "--bare-memory")
         return bareMemory(argv[2]);
-    if (argc == 3 && std::string(argv[1]) == "--program-memory")
-        return programMemory(argv[2]);
+    if (argc >= 3 && std::string(argv[1]) == "--program-memory")
+        return programMemory(argv[2], argc == 4 && std::string(argv[3]) == "tour");
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    // "memory" after the rounds: that figure alone.
+    const bool memoryOnly = argc > 2 && std::string(argv[2]) == "memory";
 
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("shell-bench-" + std::to_string(::getpid()));
@@ -238,7 +296,10 @@ int main(int argc, char** argv) {
     const QString self = QString::fromLocal8Bit(argv[0]);
     const fs::path keptPages = root / "kept";
     std::vector<double> bare, bareLogin, program;
-    for (int i = 0; i < rounds; ++i) {
+    if (memoryOnly) // one start, for the copy of the login page
+        runChild(self, {"--program", QString::fromStdString((root / "p").string()),
+                        QString::fromStdString(keptPages.string())});
+    for (int i = 0; i < rounds && !memoryOnly; ++i) {
         program.push_back(
             runChild(self, {"--program", QString::fromStdString((root / "p").string()),
                             QString::fromStdString(keptPages.string())}));
@@ -246,21 +307,26 @@ int main(int argc, char** argv) {
         bareLogin.push_back(runChild(
             self, {"--bare", QString::fromStdString((keptPages / "login.html").string())}));
     }
-    std::printf("startup  bare view %.0f ms, program %.0f ms, ratio %.2f (median of %d)\n",
-                median(bare), median(program), median(program) / median(bare), rounds);
-    std::printf("startup  bare view with the same login page %.0f ms (%.0f to %.0f), program "
-                "%.0f to %.0f, ratio %.2f (goal 1.15)\n",
-                median(bareLogin), spreadOf(bareLogin).low, spreadOf(bareLogin).high,
-                spreadOf(program).low, spreadOf(program).high, median(program) / median(bareLogin));
-    std::fflush(stdout);
+    if (!memoryOnly) {
+        std::printf("startup  bare view %.0f ms, program %.0f ms, ratio %.2f (median of %d)\n",
+                    median(bare), median(program), median(program) / median(bare), rounds);
+        std::printf("startup  bare view with the same login page %.0f ms (%.0f to %.0f), program "
+                    "%.0f to %.0f, ratio %.2f (goal 1.15)\n",
+                    median(bareLogin), spreadOf(bareLogin).low, spreadOf(bareLogin).high,
+                    spreadOf(program).low, spreadOf(program).high,
+                    median(program) / median(bareLogin));
+        std::fflush(stdout);
+    }
 
     // Memory: each in a fresh process, in alternating rounds.
-    std::vector<Footprint> programMemory, bareMemory;
+    std::vector<Footprint> programMemory, touredMemory, bareMemory;
     std::vector<double> memoryRatios;
     for (int i = 0; i < rounds; ++i) {
         const fs::path data = root / ("m" + std::to_string(i));
         programMemory.push_back(Footprint::parse(
             childOutput(self, {"--program-memory", QString::fromStdString(data.string())})));
+        touredMemory.push_back(Footprint::parse(childOutput(
+            self, {"--program-memory", QString::fromStdString((data / "t").string()), "tour"})));
         bareMemory.push_back(Footprint::parse(childOutput(
             self, {"--bare-memory", QString::fromStdString((keptPages / "login.html").string())})));
         memoryRatios.push_back(programMemory.back().total() / bareMemory.back().total());
@@ -269,6 +335,7 @@ int main(int argc, char** argv) {
     }
     printMemory("signed in, home page shown", programMemory);
     printMemory("bare view with the same login page", bareMemory);
+    printMemory("home page again after every view was shown", touredMemory);
     double programTotal = 0, bareTotal = 0;
     {
         std::vector<double> p, b;
@@ -282,6 +349,12 @@ int main(int argc, char** argv) {
     const Spread r = spreadOf(memoryRatios);
     std::printf("memory   ratio %.2f (rounds %.2f to %.2f; goal 1.30, median of %d)\n",
                 programTotal / bareTotal, r.low, r.high, rounds);
+    if (memoryOnly) {
+        standin.stop();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+        return 0;
+    }
     std::fflush(stdout);
 
     // Detail: one signed-in program, and one bare view beside it.
