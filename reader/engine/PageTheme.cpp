@@ -8,10 +8,15 @@ namespace sumberlaras {
 namespace {
 
 // Text keeps at least 12:1 against the paper, and text under a selection or a
-// search mark (blended at half opacity) at least 4:1 against the marked paper.
-constexpr PageThemeColours kNormal{0xFFFFFFFF, 0xFF000000, 0xFF808080, 0xFF328EFE, 0xFFFE8E32};
-constexpr PageThemeColours kSepia{0xFFF4ECD8, 0xFF2E2418, 0xFFA8987A, 0xFF2D5586, 0xFF6E411C};
-constexpr PageThemeColours kNight{0xFF121212, 0xFFF0ECE4, 0xFF3A3A3C, 0xFF689BD9, 0xFFD18547};
+// search mark or the spoken word's (blended at half opacity) at least 4:1
+// against the marked paper. The spoken word is green, apart from the blue
+// selection and the orange matches.
+constexpr PageThemeColours kNormal{0xFFFFFFFF, 0xFF000000, 0xFF808080,
+                                   0xFF328EFE, 0xFFFE8E32, 0xFF2EB85C};
+constexpr PageThemeColours kSepia{0xFFF4ECD8, 0xFF2E2418, 0xFFA8987A,
+                                  0xFF2D5586, 0xFF6E411C, 0xFF256B35};
+constexpr PageThemeColours kNight{0xFF121212, 0xFFF0ECE4, 0xFF3A3A3C,
+                                  0xFF689BD9, 0xFFD18547, 0xFF3F9452};
 
 double channelLuminance(uint32_t c8) {
     const double c = c8 / 255.0;

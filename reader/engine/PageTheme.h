@@ -16,6 +16,7 @@ struct PageThemeColours {
     uint32_t surround;  // the view around the page
     uint32_t selection; // blended over the selected text
     uint32_t highlight; // blended over the search matches
+    uint32_t spoken;    // blended over the word read aloud, a hue of its own
 };
 const PageThemeColours& pageThemeColours(PageTheme theme);
 

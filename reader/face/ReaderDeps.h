@@ -13,6 +13,7 @@
 #include "base/Ticker.h"
 #include "reader/session/Book.h"
 #include "reader/session/LoanService.h"
+#include "reader/speech/SpeechEngine.h"
 
 namespace sumberlaras {
 
@@ -67,6 +68,8 @@ struct ReaderDeps {
     // The settings file of the reader's choices for every book (the page
     // theme); empty: they last for this run only.
     std::string preferencesFile;
+    // The speech that reads aloud; speech-dispatcher unless set (tests script it).
+    speech::MakeSpeechEngine makeSpeech;
 };
 
 } // namespace sumberlaras

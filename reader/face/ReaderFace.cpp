@@ -22,6 +22,8 @@
 #include "reader/face/InBookSearch.h"
 #include "reader/face/NotesExport.h"
 #include "reader/face/OutlinePanel.h"
+#include "reader/face/ReadAloud.h"
+#include "reader/face/ReadAloudBar.h"
 #include "reader/face/ReaderOutline.h"
 #include "reader/face/ReturnDesk.h"
 #include "reader/session/PageLabels.h"
@@ -49,6 +51,13 @@ ReaderFace::ReaderFace(ReaderDeps deps, QWidget* parent)
     toolbar_ = new ReaderToolbar(toolbarScroll, this, toolbarActions());
     toolbarScroll->setWidget(toolbar_);
     toolbar_->cmbTheme->setCurrentIndex(static_cast<int>(preferences_.theme()));
+    auto* aloudBar = new ReadAloudBar(
+        this, ReadAloudActions{[this] { readAloud_->playPause(); }, [this] { readAloud_->stop(); },
+                               [this](int item) { readAloud_->chooseSpeed(item); },
+                               [this](const std::string& v) { readAloud_->chooseVoice(v); }});
+    toolbar_->addGroup("Bacakan", aloudBar);
+    readAloud_ =
+        std::make_unique<ReadAloud>(shelf_, preferences_, d_.dialogs, *aloudBar, d_.makeSpeech);
     toolbarScroll->setFixedHeight(toolbar_->sizeHint().height() +
                                   toolbarScroll->horizontalScrollBar()->sizeHint().height());
 
@@ -167,6 +176,7 @@ void ReaderFace::signedIn(const std::string& member) {
 
 void ReaderFace::releaseAll() {
     notesExport_->release();
+    readAloud_->release();
     // Written while the records still stand; books still open stay in it.
     desk_->release();
     for (ReaderTab& t : shelf_.tabs) {
@@ -207,6 +217,7 @@ void ReaderFace::btnPreviousClick() {
 
 void ReaderFace::PDFViewPageChange(TPdfControl* sender) {
     const ReaderTab* t = shelf_.tabOfView(sender);
+    readAloud_->pageShown(sender);
     const reader::TDetailBook* book = t ? shelf_.bookOfTab(t->index) : nullptr;
     TReaderSettings* s = t ? shelf_.settingsOfTab(t->index) : nullptr;
     if (!book || !s)
@@ -381,6 +392,7 @@ void ReaderFace::startSearch(int direction) {
 
 void ReaderFace::PageControl1Change(int index) {
     if (index < 0 || index >= reader::kTabCount)
+    readAloud_->tabShown(index);
         return;
     TPdfControl* v = shelf_.tabs[index].view;
     TReaderSettings* s = shelf_.settingsOfTab(index);

@@ -22,6 +22,7 @@ class BookOpening;
 class InBookSearch;
 class NotesExport;
 class OutlinePanel;
+class ReadAloud;
 class ReaderOutline;
 class ReturnDesk;
 
@@ -31,7 +32,8 @@ inline const QString kFreeTabName = QStringLiteral("Tab kosong");
 // The reader face, PanelReader: the toolbar over PageControl1 with its three
 // tab sheets, one book in each at most, and the outline panel beside them. It
 // holds the tabs and wires its parts together: the opening, the return desk,
-// the in-book search, the annotation tools, the notes export and the outline.
+// the in-book search, the annotation tools, the notes export, the outline and
+// reading aloud.
 class ReaderFace final : public QWidget {
     Q_OBJECT
 public:
@@ -64,6 +66,7 @@ public:
     ReaderToolbar& toolbar() const { return *toolbar_; }
     ReaderOutline& outline() const { return *outline_; }
     OutlinePanel& outlinePanel() const { return *outlinePanel_; }
+    ReadAloud& readAloud() const { return *readAloud_; }
 
     // Handlers, as the toolbar, its keys and the timers call them.
     void btnNextClick();
@@ -119,5 +122,6 @@ private:
     std::unique_ptr<ReaderOutline> outline_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
+    std::unique_ptr<ReadAloud> readAloud_;
 
 } // namespace sumberlaras

@@ -9,6 +9,18 @@ namespace sumberlaras {
 namespace {
 const QString kThemeKey = QStringLiteral("halaman/tema");
 const QString kOutlineKey = QStringLiteral("tampilan/daftar_isi");
+const QString kSpeedKey = QStringLiteral("bacakan/kecepatan");
+const QString kVoiceKey = QStringLiteral("bacakan/suara");
+
+void keep(const std::string& file, const QString& key, const QVariant& value, const char* what) {
+    if (file.empty())
+        return;
+    QSettings settings(QString::fromStdString(file), QSettings::IniFormat);
+    settings.setValue(key, value);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        qCWarning(lcReader) << what << "could not be kept for the next run";
+}
 } // namespace
 
 ReaderPreferences::ReaderPreferences(std::string file) : file_(std::move(file)) {
@@ -18,6 +30,12 @@ ReaderPreferences::ReaderPreferences(std::string file) : file_(std::move(file)) 
     const std::string name = settings.value(kThemeKey).toString().toStdString();
     theme_ = themeNamed(name);
     outlineShown_ = settings.value(kOutlineKey, false).toBool();
+    bool isNumber = false;
+    const double speed = settings.value(kSpeedKey).toDouble(&isNumber);
+    // Read within the speeds offered; anything else is the normal pace.
+    if (isNumber && speed >= 0.5 && speed <= 3.0)
+        readAloudSpeed_ = speed;
+    readAloudVoice_ = settings.value(kVoiceKey).toString().toStdString();
     if (!name.empty() && name != themeName(theme_))
         qCWarning(lcReader) << "unknown page theme in the settings, normal used:"
                             << QString::fromStdString(name);
@@ -43,6 +61,16 @@ void ReaderPreferences::setOutlineShown(bool shown) {
     settings.sync();
     if (settings.status() != QSettings::NoError)
         qCWarning(lcReader) << "the outline panel's choice could not be kept for the next run";
+}
+
+void ReaderPreferences::setReadAloudSpeed(double speed) {
+    readAloudSpeed_ = speed;
+    keep(file_, kSpeedKey, speed, "the reading speed");
+}
+
+void ReaderPreferences::setReadAloudVoice(const std::string& voice) {
+    readAloudVoice_ = voice;
+    keep(file_, kVoiceKey, QString::fromStdString(voice), "the reading voice");
 }
 
 const char* ReaderPreferences::themeName(PageTheme theme) {

@@ -20,6 +20,13 @@ public:
     bool outlineShown() const { return outlineShown_; }
     void setOutlineShown(bool shown);
 
+    // Reading aloud: the speed (a factor of the normal pace) and the voice's
+    // name, empty for the Indonesian default.
+    double readAloudSpeed() const { return readAloudSpeed_; }
+    void setReadAloudSpeed(double speed);
+    const std::string& readAloudVoice() const { return readAloudVoice_; }
+    void setReadAloudVoice(const std::string& voice);
+
     // The names the file keeps, and the theme of a name (normal for any other).
     static const char* themeName(PageTheme theme);
     static PageTheme themeNamed(const std::string& name);
@@ -28,6 +35,8 @@ private:
     std::string file_;
     PageTheme theme_ = PageTheme::Normal;
     bool outlineShown_ = false;
+    double readAloudSpeed_ = 1.0;
+    std::string readAloudVoice_;
 };
 
 } // namespace sumberlaras

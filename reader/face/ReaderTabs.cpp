@@ -12,6 +12,7 @@
 #include "reader/face/AnnotationTools.h"
 #include "reader/face/InBookSearch.h"
 #include "reader/face/NotesExport.h"
+#include "reader/face/ReadAloud.h"
 #include "reader/face/ReaderFace.h"
 #include "reader/face/ReaderOutline.h"
 #include "reader/face/ReturnDesk.h"
@@ -239,6 +240,7 @@ void ReaderFace::closeTab(int index, bool countDown) {
     t.TimerChecking.reset();
     delete t.view;
     t.view = nullptr;
+    readAloud_->bookClosed(index);
     t.marks.clear();
     shelf_.readerState.erase(t.name);
     bool counted = false;

@@ -179,6 +179,11 @@ void ReaderToolbar::layOut() {
     row->addStretch(1);
 }
 
+void ReaderToolbar::addGroup(const char* label, QWidget* controls) {
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    row->insertWidget(row->indexOf(btnReturn->parentWidget()), group(label, {controls}));
+}
+
 void ReaderToolbar::connectControls() {
     ToolbarActions& a = actions_;
     connect(btnNext, &QToolButton::clicked, this, [&a] { a.next(); });

@@ -62,6 +62,9 @@ public:
     static QString bookTabToolTip(const QString& title);
     void focusSearch();
 
+    // A group of controls a part of the face brings, before the return.
+    void addGroup(const char* label, QWidget* controls);
+
     // The mode buttons as the records of a book say, lit when on.
     void showToolStates(const reader::TReaderSettings& s);
 

@@ -17,6 +17,19 @@ void PageOverlay::setMarks(std::vector<TPdfRect> rects) {
     marksDirty_ = true;
 }
 
+void PageOverlay::setSpoken(std::vector<TPdfRect> rects) {
+    spoken_ = std::move(rects);
+    spokenDirty_ = true;
+}
+
+const std::vector<TRect>& PageOverlay::spokenDevice() {
+    if (spokenDirty_) {
+        spokenDevice_ = device(spoken_, 2);
+        spokenDirty_ = false;
+    }
+    return spokenDevice_;
+}
+
 const std::vector<TRect>& PageOverlay::selectionDevice() {
     if (selectionDirty_) {
         // A selection is one run of text: it spans the spaces between its words.

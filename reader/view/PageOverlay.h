@@ -9,7 +9,8 @@
 
 namespace sumberlaras {
 
-// What is blended over the page: the selection and the search marks. Kept in page
+// What is blended over the page: the selection, the search marks and the word
+// read aloud. Kept in page
 // space, and as merged line rectangles in device pixels for where the page is now.
 class PageOverlay {
 public:
@@ -20,11 +21,14 @@ public:
     void setSelection(std::vector<TPdfRect> rects);
     void setMarks(std::vector<TPdfRect> rects);
     const std::vector<TPdfRect>& marks() const { return marks_; }
+    void setSpoken(std::vector<TPdfRect> rects);
+    const std::vector<TPdfRect>& spoken() const { return spoken_; }
     // The page moved or changed its size: device rectangles are worked out again.
-    void moved() { selectionDirty_ = marksDirty_ = true; }
+    void moved() { selectionDirty_ = marksDirty_ = spokenDirty_ = true; }
 
     const std::vector<TRect>& selectionDevice();
     const std::vector<TRect>& marksDevice();
+    const std::vector<TRect>& spokenDevice();
 
     // The pixels, with one of margin, of rectangles that are in one set and not in the
     // other: what a change of the selection or the marks has to repaint.
@@ -40,6 +44,9 @@ private:
     std::vector<TPdfRect> marks_;
     std::vector<TRect> marksDevice_;
     bool marksDirty_ = true;
+    std::vector<TPdfRect> spoken_;
+    std::vector<TRect> spokenDevice_;
+    bool spokenDirty_ = true;
 };
 
 } // namespace sumberlaras

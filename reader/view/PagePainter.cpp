@@ -25,6 +25,7 @@ std::optional<PageKey> PagePainter::paint(QPainter& p, const Frame& f) {
     if (f.overlay) {
         blendRects(p, f.overlay->selectionDevice(), f.selectionColor);
         blendRects(p, f.overlay->marksDevice(), f.highlightColor);
+        blendRects(p, f.overlay->spokenDevice(), f.spokenColor);
     }
     p.restore();
     return shown;

@@ -15,12 +15,14 @@ class QPainter;
 namespace sumberlaras {
 
 // Draws a frame of the page view: the background around the page, the page (from a
-// kept bitmap, or straight from PDFium when it is too big to keep), then the selection
-// and the search marks blended over it. The paint hook draws after it, on the canvas.
+// kept bitmap, or straight from PDFium when it is too big to keep), then the selection,
+// the search marks and the word read aloud blended over it. The paint hook draws after
+// it, on the canvas.
 class PagePainter {
 public:
     static constexpr QRgb SelectionColor = 0xFF328EFE; // RGB 50,142,254
     static constexpr QRgb HighlightColor = 0xFFFE8E32; // RGB 254,142,50
+    static constexpr QRgb SpokenColor = 0xFF2EB85C;    // RGB 46,184,92
     static constexpr int MarkOpacity = 127;
 
     struct Frame {
@@ -36,6 +38,7 @@ public:
         // The theme's, so that marked text stays readable on its paper.
         QRgb selectionColor = SelectionColor;
         QRgb highlightColor = HighlightColor;
+        QRgb spokenColor = SpokenColor;
     };
 
     explicit PagePainter(PageBitmapCache& bitmaps) : bitmaps_(bitmaps) {}

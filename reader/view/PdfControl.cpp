@@ -84,6 +84,7 @@ void TPdfControl::Close() {
     pageIndex_ = 0;
     horzPos_ = vertPos_ = 0;
     overlay_.setMarks({});
+    overlay_.setSpoken({});
     relayout();
 }
 
@@ -123,6 +124,7 @@ void TPdfControl::changePage(int index, ShowFrom from) {
         },
         Qt::QueuedConnection);
     horzPos_ = vertPos_ = 0;
+    overlay_.setSpoken({}); // it was a word of the last page
     relayout();
     if (from == ShowFrom::Bottom)
         setScrollPositions(0, layout_.vertMax());
@@ -344,11 +346,15 @@ TPoint TPdfControl::PageToDevice(double PageX, double PageY) const {
 }
 
 TRect TPdfControl::PageToDevice(const TPdfRect& R) const {
-    if (!CurrentPage() || layout_.width <= 0 || layout_.height <= 0)
+    // One look-up of the page for both corners: overlays convert many.
+    TPdfPage* page = CurrentPage();
+    if (!page || layout_.width <= 0 || layout_.height <= 0)
         return {};
-    const TPoint a = PageToDevice(R.Left, R.Top);
-    const TPoint b = PageToDevice(R.Right, R.Bottom);
-    return {a.X, a.Y, b.X, b.Y};
+    const TPdfDeviceArea area = deviceArea();
+    TRect d;
+    page->PageToDevice(area, R.Left, R.Top, d.Left, d.Top);
+    page->PageToDevice(area, R.Right, R.Bottom, d.Right, d.Bottom);
+    return d;
 }
 
 QString TPdfControl::GetTextInRect(const TRect& R) const {
@@ -375,6 +381,25 @@ void TPdfControl::ClearHighlightText() {
     const std::vector<TRect> before = overlay_.marksDevice();
     overlay_.setMarks({});
     invalidateChanged(before, overlay_.marksDevice());
+}
+
+void TPdfControl::setSpokenWord(std::vector<TPdfRect> Rects) {
+    // A word a second or more: two rectangles to repaint, not a region to
+    // work out between the two words.
+    const auto bounds = [](const std::vector<TRect>& rects) {
+        QRect box;
+        for (const TRect& r : rects)
+            box |= toQRect(r);
+        return box.isNull() ? box : box.adjusted(-1, -1, 1, 1);
+    };
+    const QRect before = bounds(overlay_.spokenDevice());
+    overlay_.setSpoken(std::move(Rects));
+    const QRect after = bounds(overlay_.spokenDevice());
+    if (before == after)
+        return;
+    liveFrame_.reset();
+    update(before);
+    update(after);
 }
 
 void TPdfControl::recomputeMarks() {
@@ -473,6 +498,7 @@ void TPdfControl::compose(QPainter& p) {
     if (const std::optional<PageKey> shown = pagePainter_.paint(p, frame))
         scheduleNextPage(*shown);
     if (caretBrowsing_) {
+    frame.spokenColor = colours.spoken;
         const QRect caret = caretRect();
         // In a theme the caret takes the ink, or it would vanish on dark paper.
         if (!caret.isEmpty())

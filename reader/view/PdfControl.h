@@ -85,6 +85,10 @@ public:
     void HightlightText(const QString& SearchText, bool MatchCase, bool MatchWholeWord);
     void ClearHighlightText();
     const std::vector<TPdfRect>& HighlightRects() const { return overlay_.marks(); }
+    // The word read aloud, marked in a colour of its own on the shown page
+    // until another page is shown; repaints only what changed.
+    void setSpokenWord(std::vector<TPdfRect> Rects);
+    const std::vector<TPdfRect>& SpokenWordRects() const { return overlay_.spoken(); }
 
     // Selection as a character range; both 0 without an active selection.
     int SelStart() const;
@@ -177,6 +181,7 @@ public:
     static constexpr int MarkOpacity = PagePainter::MarkOpacity;
 
 protected:
+    static constexpr QRgb SpokenColor = PagePainter::SpokenColor;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;

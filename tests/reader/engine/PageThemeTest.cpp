@@ -175,18 +175,34 @@ QRgb blendedAtHalf(uint32_t under, uint32_t mark) {
 }
 
 // Each theme keeps its page readable: text on the paper, text under a
-// selection or a search mark, the marks on the paper, the page on its surround.
+// selection, a search mark or the spoken word's, the marks on the paper, the
+// page on its surround.
 TEST(PageThemeColours, EveryThemeStaysReadable) {
     for (const PageTheme theme : {PageTheme::Normal, PageTheme::Sepia, PageTheme::Night}) {
         SCOPED_TRACE(nameOf(theme));
         const PageThemeColours& c = pageThemeColours(theme);
         EXPECT_GE(contrastRatio(c.ink, c.paper), 7.0);
-        for (const uint32_t mark : {c.selection, c.highlight}) {
+        for (const uint32_t mark : {c.selection, c.highlight, c.spoken}) {
             const QRgb markedPaper = blendedAtHalf(c.paper, mark);
             EXPECT_GE(contrastRatio(blendedAtHalf(c.ink, mark), markedPaper), 4.0);
             EXPECT_GE(contrastRatio(markedPaper, c.paper), 1.4);
         }
         EXPECT_GE(contrastRatio(c.surround, c.paper), 1.3);
+    }
+}
+
+// The word read aloud is told apart from a selection and a search match
+// by its hue on the paper, in every theme.
+TEST(PageThemeColours, TheSpokenWordHasAHueOfItsOwn) {
+    for (const PageTheme theme : {PageTheme::Normal, PageTheme::Sepia, PageTheme::Night}) {
+        SCOPED_TRACE(nameOf(theme));
+        const PageThemeColours& c = pageThemeColours(theme);
+        const int spoken = QColor(blendedAtHalf(c.paper, c.spoken)).hslHue();
+        for (const uint32_t other : {c.selection, c.highlight}) {
+            const int hue = QColor(blendedAtHalf(c.paper, other)).hslHue();
+            const int apart = std::abs(spoken - hue);
+            EXPECT_GE(std::min(apart, 360 - apart), 60) << std::hex << other;
+        }
     }
 }
 

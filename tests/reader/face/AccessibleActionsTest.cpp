@@ -13,6 +13,7 @@
 
 #include "annotations/qt/TFormAnnotSettings.h"
 #include "bookinfo/qt/TFormStudyNotes.h"
+#include "reader/face/ReadAloud.h"
 #include "tests/reader/face/FaceFixture.h"
 
 namespace sumberlaras::testing {
@@ -31,6 +32,8 @@ struct Outcome {
     int searches = 0;
     bool settingsShown = false;
     bool notesShown = false;
+    int reading = 0; // read aloud: idle, reading or paused
+    int speechStops = 0;
 
     bool operator==(const Outcome&) const = default;
 };
@@ -44,7 +47,8 @@ void PrintTo(const Outcome& o, std::ostream* os) {
         *os << ' ' << c;
     *os << " autoPage " << o.autoPage << " annotView " << o.annotView << " dialogs " << o.dialogs
         << " infos " << o.infos << " searches " << o.searches << " settings " << o.settingsShown
-        << " notes " << o.notesShown;
+        << " notes " << o.notesShown << " reading " << o.reading << " speech stops "
+        << o.speechStops;
 }
 
 class AccessibleActions : public FaceFixture {
@@ -63,8 +67,13 @@ protected:
         open("1", toolsBookPdf());
         view(0)->setPageIndex(4);
         searchBox()->setText(QStringLiteral("desa"));
+        // The book read aloud, so that pausing and stopping have something to do.
+        face->readAloud().playPause();
+        speech.becomeReady();
+        speech.markWord(0);
         dialogs.answerNext(DialogAnswer::Yes); // the return's question
         startedBefore = tasks.started();
+        stopsBefore = speech.stops;
     }
 
     Outcome outcome() {
@@ -87,6 +96,8 @@ protected:
         o.searches = tasks.started() - startedBefore;
         o.settingsShown = face->annotationTools().FormAnnotSettings().isVisible();
         o.notesShown = face->notesExport().FormStudyNotes().isVisible();
+        o.reading = static_cast<int>(face->readAloud().state());
+        o.speechStops = speech.stops - stopsBefore;
         return o;
     }
 
@@ -103,6 +114,7 @@ protected:
     }
 
     int startedBefore = 0;
+    int stopsBefore = 0;
 };
 
 TEST_F(AccessibleActions, EachControlsActionDoesWhatItsClickDoes) {
@@ -110,7 +122,7 @@ TEST_F(AccessibleActions, EachControlsActionDoesWhatItsClickDoes) {
         "btnPrevious",  "btnNext",           "CheckAutoPage", "btnTextSelect",  "btnAnnotHighlight",
         "btnAnnotRect", "btnAnnotPen",       "btnAnnotText",  "btnAnnotDelete", "btnAnnotSettings",
         "AnnotView",    "btnSearchPrevious", "btnSearchNext", "btnInfo",        "btnExportNotes",
-        "btnReturn",    "btnOutline"};
+        "btnReturn",    "btnOutline",        "btnReadAloud",  "btnReadStop"};
     for (const char* name : controls) {
         SCOPED_TRACE(name);
         freshFace();

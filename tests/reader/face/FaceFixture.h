@@ -23,6 +23,7 @@
 #include "reader/view/PdfControl.h"
 #include "tests/reader/PdfFixtures.h"
 #include "tests/reader/session/FakeLoanService.h"
+#include "tests/reader/speech/ScriptedSpeech.h"
 #include "tests/support/ManualTaskRunner.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
@@ -86,7 +87,7 @@ protected:
                 engineReads.push_back(page);
                 return pages.PageText(page);
             },
-            preferencesFile()});
+            preferencesFile(), speech.factory()});
         face->resize(1000, 700);
         face->show();
     }
@@ -162,6 +163,7 @@ protected:
     // Where a test puts the book information window.
     std::function<void(int, const reader::TDetailBook&)> onShowInfo;
     std::function<void(int)> onBookClosed;
+    ScriptedSpeech speech; // what reading aloud says, told by the test
     std::unique_ptr<ReaderFace> face;
 };
 

@@ -52,6 +52,36 @@ TEST_F(ControlTest, AThemeColoursThePageItsSurroundAndItsMarks) {
     }
 }
 
+// The word read aloud: marked in the theme's own colour for it, until
+// another page is shown.
+TEST_F(ControlTest, TheSpokenWordTakesItsColourInEveryTheme) {
+    const QImage before = frame();
+    const std::vector<TPdfMatch> matches = view.CurrentPage()->FindAll(u"baca", false, true);
+    ASSERT_FALSE(matches.empty());
+    view.setSpokenWord(matches.front().Rects);
+    const QRegion marked = testing::deviceArea(view, view.SpokenWordRects());
+    for (const PageTheme theme : {PageTheme::Normal, PageTheme::Sepia, PageTheme::Night}) {
+        SCOPED_TRACE(static_cast<int>(theme));
+        const PageThemeColours& c = pageThemeColours(theme);
+        view.setTheme(theme);
+        const QImage shown = frame();
+        int blended = 0, paper = 0;
+        for (const QRect& r : marked)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    if (before.pixel(x, y) != qRgb(255, 255, 255))
+                        continue; // a glyph's pixel
+                    ++paper;
+                    blended +=
+                        channelDistance(shown.pixel(x, y), blendedOnce(c.paper, c.spoken)) <= 2;
+                }
+        EXPECT_GT(paper, 0);
+        EXPECT_GE(blended, paper * 9 / 10);
+    }
+    view.setPageIndex(view.PageIndex() + 1);
+    EXPECT_TRUE(view.SpokenWordRects().empty());
+}
+
 // The keyboard caret is drawn in the theme's ink, so it shows on dark paper.
 TEST_F(ControlTest, TheCaretTakesTheInk) {
     for (const PageTheme theme : {PageTheme::Sepia, PageTheme::Night}) {

@@ -1,0 +1,322 @@
+// speech-dispatcher through libspeechd: one connection, opened and used on a
+// thread of its own; its events thread's callbacks are routed to the engine
+// and posted to the owner.
+#include "reader/speech/SpeechDispatcher.h"
+
+#include <sys/socket.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <variant>
+
+#include <speech-dispatcher/libspeechd.h>
+
+namespace sumberlaras::speech {
+
+namespace {
+
+struct StopCommand {};
+using Command = std::variant<SpeechRequest, StopCommand>;
+
+// What the engine, its thread and the library's callbacks share.
+struct Shared {
+    SpeechEvents events;
+    PostToOwner post;
+
+    std::mutex m;
+    std::condition_variable wake;
+    std::deque<Command> commands;
+    bool quitting = false;
+    int socket = -1; // while connected, to break a call the daemon never answers
+
+    // The daemon's message ids of the requests sent, and the events that
+    // came before their id was known.
+    std::map<size_t, int> requestOf;
+    struct Early {
+        size_t msg;
+        std::optional<std::string> mark; // none: the end
+    };
+    std::deque<Early> early;
+    int silencedThrough = 0; // requests up to this one are no longer told
+
+    // Tells the owner, unless the request has been stopped by then. Under m.
+    void tell(int request, std::optional<std::string> mark, const std::shared_ptr<Shared>& self) {
+        if (request <= silencedThrough)
+            return;
+        std::weak_ptr<Shared> weak = self;
+        post([weak, request, mark = std::move(mark)] {
+            const std::shared_ptr<Shared> s = weak.lock();
+            if (!s)
+                return;
+            {
+                std::lock_guard lock(s->m);
+                if (request <= s->silencedThrough)
+                    return;
+            }
+            if (mark && s->events.mark)
+                s->events.mark(request, *mark);
+            else if (!mark && s->events.ended)
+                s->events.ended(request);
+        });
+    }
+
+    void event(size_t msg, std::optional<std::string> mark, const std::shared_ptr<Shared>& self) {
+        std::lock_guard lock(m);
+        if (const auto it = requestOf.find(msg); it != requestOf.end())
+            tell(it->second, std::move(mark), self);
+        else if (requestOf.empty() || msg > requestOf.rbegin()->first)
+            early.push_back({msg, std::move(mark)}); // its SPEAK has not returned yet
+    }
+};
+
+// libspeechd's callbacks carry the client id and no pointer of ours: the open
+// connections by client id, for them to find their engine.
+class Routes {
+public:
+    static Routes& get() {
+        static Routes routes;
+        return routes;
+    }
+    void add(size_t client, std::weak_ptr<Shared> shared) {
+        std::lock_guard lock(m_);
+        byClient_[client] = std::move(shared);
+    }
+    void remove(size_t client) {
+        std::lock_guard lock(m_);
+        byClient_.erase(client);
+    }
+    std::shared_ptr<Shared> find(size_t client) {
+        std::lock_guard lock(m_);
+        const auto it = byClient_.find(client);
+        return it == byClient_.end() ? nullptr : it->second.lock();
+    }
+
+private:
+    std::mutex m_;
+    std::map<size_t, std::weak_ptr<Shared>> byClient_;
+};
+
+void onEnd(size_t msg, size_t client, SPDNotificationType) {
+    if (const std::shared_ptr<Shared> s = Routes::get().find(client))
+        s->event(msg, std::nullopt, s);
+}
+
+void onMark(size_t msg, size_t client, SPDNotificationType, char* mark) {
+    if (const std::shared_ptr<Shared> s = Routes::get().find(client))
+        s->event(msg, std::string(mark ? mark : ""), s);
+}
+
+struct CloseConnection {
+    void operator()(SPDConnection* c) const { spd_close(c); }
+};
+using Connection = std::unique_ptr<SPDConnection, CloseConnection>;
+
+struct FreeVoices {
+    void operator()(SPDVoice** v) const { free_spd_voices(v); }
+};
+
+struct FreeAddress {
+    void operator()(SPDConnectionAddress* a) const { SPDConnectionAddress__free(a); }
+};
+
+// Parses an address as SPEECHD_ADDRESS has it; null for the default.
+std::unique_ptr<SPDConnectionAddress, FreeAddress> addressOf(const std::string& text) {
+    if (text.empty())
+        return nullptr;
+    auto* a = static_cast<SPDConnectionAddress*>(std::calloc(1, sizeof(SPDConnectionAddress)));
+    std::unique_ptr<SPDConnectionAddress, FreeAddress> address(a);
+    const std::string unixPrefix = "unix_socket:";
+    const std::string inetPrefix = "inet_socket:";
+    if (text.rfind(unixPrefix, 0) == 0) {
+        a->method = SPD_METHOD_UNIX_SOCKET;
+        a->unix_socket_name = strdup(text.substr(unixPrefix.size()).c_str());
+    } else if (text.rfind(inetPrefix, 0) == 0) {
+        const std::string rest = text.substr(inetPrefix.size());
+        const std::size_t colon = rest.rfind(':');
+        a->method = SPD_METHOD_INET_SOCKET;
+        a->inet_socket_host = strdup(rest.substr(0, colon).c_str());
+        a->inet_socket_port =
+            colon == std::string::npos ? 6560 : std::atoi(rest.c_str() + colon + 1);
+    } else {
+        a->method = SPD_METHOD_UNIX_SOCKET;
+        a->unix_socket_name = strdup(text.c_str());
+    }
+    return address;
+}
+
+class SpeechDispatcherEngine final : public SpeechEngine {
+public:
+    SpeechDispatcherEngine(SpeechEvents events, PostToOwner post, SpeechDispatcherOptions options)
+        : shared_(std::make_shared<Shared>()), options_(std::move(options)) {
+        shared_->events = std::move(events);
+        shared_->post = std::move(post);
+        thread_ = std::thread([this] { run(); });
+    }
+
+    ~SpeechDispatcherEngine() override {
+        {
+            std::lock_guard lock(shared_->m);
+            shared_->quitting = true;
+            shared_->silencedThrough = lastRequest_;
+            // A call the daemon does not answer ends with the socket.
+            if (shared_->socket >= 0)
+                ::shutdown(shared_->socket, SHUT_RDWR);
+        }
+        shared_->wake.notify_all();
+        thread_.join();
+    }
+
+    void speak(SpeechRequest request) override {
+        {
+            std::lock_guard lock(shared_->m);
+            shared_->silencedThrough = lastRequest_;
+            lastRequest_ = request.id;
+            shared_->commands.emplace_back(std::move(request));
+        }
+        shared_->wake.notify_all();
+    }
+
+    void stop() override {
+        {
+            std::lock_guard lock(shared_->m);
+            shared_->silencedThrough = lastRequest_;
+            shared_->commands.emplace_back(StopCommand{});
+        }
+        shared_->wake.notify_all();
+    }
+
+private:
+    void tellOwner(std::function<void()> fn) {
+        std::weak_ptr<Shared> weak = shared_;
+        shared_->post([weak, fn = std::move(fn)] {
+            if (const std::shared_ptr<Shared> alive = weak.lock())
+                fn();
+        });
+    }
+
+    void unavailable(const std::string& why) {
+        SpeechEvents& e = shared_->events;
+        tellOwner([&e, why] {
+            if (e.unavailable)
+                e.unavailable(why);
+        });
+    }
+
+    Connection open() {
+        char* error = nullptr;
+        const auto address = addressOf(options_.address);
+        Connection c(spd_open2("sumberlaras", "bacakan", nullptr, SPD_MODE_THREADED, address.get(),
+                               options_.autospawn ? 1 : 0, &error));
+        std::free(error); // the library's own words; the member gets ours
+        if (!c)
+            return nullptr;
+        c->callback_end = onEnd;
+        c->callback_im = onMark;
+        if (spd_set_data_mode(c.get(), SPD_DATA_SSML) != 0 ||
+            spd_set_notification_on(c.get(), SPD_INDEX_MARKS) != 0 ||
+            spd_set_notification_on(c.get(), SPD_END) != 0)
+            return nullptr;
+        return c;
+    }
+
+    std::vector<Voice> voices(SPDConnection* c) {
+        std::vector<Voice> out;
+        std::unique_ptr<SPDVoice*, FreeVoices> list(spd_list_synthesis_voices(c));
+        for (SPDVoice** v = list.get(); v && *v; ++v)
+            out.push_back({(*v)->name ? (*v)->name : "", (*v)->language ? (*v)->language : ""});
+        return out;
+    }
+
+    bool send(SPDConnection* c, const SpeechRequest& r) {
+        spd_cancel(c);
+        spd_set_language(c, r.language.empty() ? "id" : r.language.c_str());
+        if (!r.voice.empty())
+            spd_set_synthesis_voice(c, r.voice.c_str());
+        spd_set_voice_rate(c, r.rate);
+        const int msg = spd_say(c, SPD_TEXT, r.ssml.c_str());
+        if (msg < 0)
+            return false;
+        std::lock_guard lock(shared_->m);
+        const auto id = static_cast<size_t>(msg);
+        shared_->requestOf[id] = r.id;
+        // Only the newest message is spoken; the others' entries can go.
+        shared_->requestOf.erase(shared_->requestOf.begin(), shared_->requestOf.find(id));
+        std::deque<Shared::Early> early = std::move(shared_->early);
+        shared_->early.clear();
+        for (Shared::Early& e : early) {
+            if (e.msg == id)
+                shared_->tell(r.id, std::move(e.mark), shared_);
+            else if (e.msg > id)
+                shared_->early.push_back(std::move(e));
+        }
+        return true;
+    }
+
+    void run() {
+        Connection c = open();
+        if (!c) {
+            unavailable(kSpeechMissing);
+            return;
+        }
+        const auto client = static_cast<size_t>(spd_get_client_id(c.get()));
+        Routes::get().add(client, shared_);
+        {
+            std::lock_guard lock(shared_->m);
+            shared_->socket = c->socket;
+        }
+        std::vector<Voice> offered = voices(c.get());
+        SpeechEvents& e = shared_->events;
+        tellOwner([&e, offered = std::move(offered)]() mutable {
+            if (e.ready)
+                e.ready(std::move(offered));
+        });
+        for (;;) {
+            Command command;
+            {
+                std::unique_lock lock(shared_->m);
+                shared_->wake.wait(
+                    lock, [this] { return shared_->quitting || !shared_->commands.empty(); });
+                if (shared_->quitting)
+                    break;
+                command = std::move(shared_->commands.front());
+                shared_->commands.pop_front();
+            }
+            bool ok = true;
+            if (const auto* r = std::get_if<SpeechRequest>(&command))
+                ok = send(c.get(), *r);
+            else
+                ok = spd_cancel(c.get()) == 0;
+            if (!ok) {
+                unavailable(kSpeechLost);
+                break;
+            }
+        }
+        Routes::get().remove(client);
+        {
+            std::lock_guard lock(shared_->m);
+            shared_->socket = -1;
+        }
+        c.reset();
+    }
+
+    std::shared_ptr<Shared> shared_;
+    SpeechDispatcherOptions options_;
+    int lastRequest_ = 0; // owner's thread only
+    std::thread thread_;
+};
+
+} // namespace
+
+std::unique_ptr<SpeechEngine> makeSpeechDispatcher(SpeechEvents events, PostToOwner post,
+                                                   SpeechDispatcherOptions options) {
+    return std::make_unique<SpeechDispatcherEngine>(std::move(events), std::move(post),
+                                                    std::move(options));
+}
+
+} // namespace sumberlaras::speech
