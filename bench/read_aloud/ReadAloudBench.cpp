@@ -175,6 +175,7 @@ void pauseAndResume(const std::string& address) {
     int pauseAt = -1;
     std::optional<speech::SpokenWord> firstAfterResume;
     int resumedId = -1;
+    std::optional<Steady::time_point> firstOfPlay;
     std::unique_ptr<speech::SpeechEngine> engine;
     speech::SpeechEvents events{
         [&](std::vector<speech::Voice> v) { voices = std::move(v); }, [](std::string) {},
@@ -182,6 +183,8 @@ void pauseAndResume(const std::string& address) {
             const std::optional<speech::SpokenWord> w = cursor.mark(id, mark);
             if (!w)
                 return;
+            if (!firstOfPlay)
+                firstOfPlay = Steady::now();
             if (id == resumedId && !firstAfterResume)
                 firstAfterResume = w;
             else if (pauseAt >= 0 && speech::markIndex(mark) == pauseAt) {
@@ -195,17 +198,27 @@ void pauseAndResume(const std::string& address) {
     std::u16string text;
     for (int l = 0; l < 20; ++l)
         text += u"Anak-anak desa membaca buku cerita bersama guru di perpustakaan baris. ";
-    int matched = 0, tries = 0;
-    std::vector<double> resumeMs;
-    for (const int k : {2, 5, 9, 14, 20, 27, 35, 44, 60, 80}) {
+    int matched = 0, paused = 0, tries = 0;
+    std::vector<double> resumeMs, playMs;
+    // Words inside sentences and words that start one (every tenth).
+    for (const int k : {2, 5, 9, 10, 14, 20, 27, 30, 35, 44, 60, 80}) {
         ++tries;
         pauseAt = k;
         firstAfterResume.reset();
+        firstOfPlay.reset();
         resumedId = -1;
         const auto u = cursor.start(0, text, 0);
+        const auto t0 = Steady::now();
         engine->speak({u.id, u.text.ssml, "", "id", 0});
-        owner.runUntil([&] { return cursor.state() == speech::ReadingCursor::State::Paused; }, 30s);
-        const speech::SpokenWord paused = cursor.markedWord().value_or(speech::SpokenWord{});
+        if (!owner.runUntil([&] { return cursor.state() == speech::ReadingCursor::State::Paused; },
+                            30s)) {
+            engine->stop();
+            cursor.stop();
+            continue; // its mark never came: not paused, not counted as matched
+        }
+        ++paused;
+        playMs.push_back(ms(*firstOfPlay - t0));
+        const speech::SpokenWord atPause = cursor.markedWord().value_or(speech::SpokenWord{});
         const auto again = cursor.resume(text);
         resumedId = again.id;
         pauseAt = -1;
@@ -215,12 +228,14 @@ void pauseAndResume(const std::string& address) {
         const auto t3 = Steady::now();
         engine->stop();
         cursor.stop();
-        matched += firstAfterResume && *firstAfterResume == paused;
+        matched += firstAfterResume && *firstAfterResume == atPause;
         resumeMs.push_back(ms(t3 - t2));
     }
-    std::printf("pause and resume: the first word after the resume was the word marked at the "
-                "pause %d of %d times (goal: every time); resume to its first mark %.1f ms\n",
-                matched, tries, bench::median(resumeMs));
+    std::printf("pause and resume: paused at the word asked %d of %d times; the first word after "
+                "the resume was the word marked at the pause %d of %d (goal: every time); resume "
+                "to its first mark %.1f ms, %.2f of a play's (same run)\n",
+                paused, tries, matched, paused, bench::median(resumeMs),
+                bench::median(resumeMs) / bench::median(playMs));
 }
 
 // The bare client's first mark.
@@ -292,7 +307,7 @@ void playToFirstMark(const std::string& address) {
     playOurs(); // warm: connected, the voice loaded
     playBare();
     std::vector<double> ours, theirs, ratios;
-    for (int round = 0; round < 15; ++round) {
+    for (int round = 0; round < 25; ++round) {
         // In alternating order, so that neither always comes first.
         double o = 0, b = 0;
         if (round % 2) {

@@ -109,7 +109,9 @@ void ReadAloud::send(const speech::ReadingCursor::Utterance& u) {
     speech::SpeechRequest request;
     request.id = u.id;
     request.ssml = speech::atPace(u.text.ssml, speech::prosodyPercent(speed));
-    request.voice = voice ? voice->name : std::string();
+    // The default is the daemon's own Indonesian voice, asked for by language.
+    const bool chosen = voice && !preferences_.readAloudVoice().empty();
+    request.voice = chosen ? voice->name : std::string();
     request.language = voice ? voice->language : speech::kDefaultLanguage;
     request.rate = speech::speechRate(speed);
     engine_->speak(std::move(request));

@@ -234,12 +234,24 @@ private:
     }
 
     bool send(SPDConnection* c, const SpeechRequest& r) {
-        spd_cancel(c);
-        spd_set_language(c, r.language.empty() ? "id" : r.language.c_str());
-        if (!r.voice.empty())
-            spd_set_synthesis_voice(c, r.voice.c_str());
-        spd_set_voice_rate(c, r.rate);
+        // Each setting is a round trip to the daemon before the first word:
+        // only what changed is sent, and nothing is cancelled twice.
+        if (mayBeSpeaking_)
+            spd_cancel(c);
+        const std::string language = r.language.empty() ? "id" : r.language;
+        if (!setUp_ || language != language_ || r.voice != voice_) {
+            spd_set_language(c, language.c_str());
+            if (!r.voice.empty())
+                spd_set_synthesis_voice(c, r.voice.c_str());
+        }
+        if (!setUp_ || r.rate != rate_)
+            spd_set_voice_rate(c, r.rate);
+        setUp_ = true;
+        language_ = language;
+        voice_ = r.voice;
+        rate_ = r.rate;
         const int msg = spd_say(c, SPD_TEXT, r.ssml.c_str());
+        mayBeSpeaking_ = true;
         if (msg < 0)
             return false;
         std::lock_guard lock(shared_->m);
@@ -288,10 +300,12 @@ private:
                 shared_->commands.pop_front();
             }
             bool ok = true;
-            if (const auto* r = std::get_if<SpeechRequest>(&command))
+            if (const auto* r = std::get_if<SpeechRequest>(&command)) {
                 ok = send(c.get(), *r);
-            else
+            } else {
                 ok = spd_cancel(c.get()) == 0;
+                mayBeSpeaking_ = false;
+            }
             if (!ok) {
                 unavailable(kSpeechLost);
                 break;
@@ -308,6 +322,11 @@ private:
     std::shared_ptr<Shared> shared_;
     SpeechDispatcherOptions options_;
     int lastRequest_ = 0; // owner's thread only
+    // The engine's thread only: what the connection was last set to.
+    bool setUp_ = false;
+    std::string language_, voice_;
+    int rate_ = 0;
+    bool mayBeSpeaking_ = false;
     std::thread thread_;
 };
 

@@ -341,7 +341,8 @@ TEST_F(ReadAloudFace, SpeedAndVoiceAreSentAndKept) {
     open("1", toolsBookPdf());
     activeView()->setPageIndex(6);
     play();
-    EXPECT_EQ(speech.last().voice, "Indonesian"); // the default
+    EXPECT_EQ(speech.last().voice, ""); // the default: by language
+    EXPECT_EQ(speech.last().language, "id");
     EXPECT_EQ(speech.last().rate, 0);
     speech.markWord(1);
     auto* speed = control<QComboBox>("cmbReadSpeed");
