@@ -15,8 +15,9 @@
 namespace sumberlaras {
 
 BookOpening::BookOpening(ReaderDeps& deps, ReaderShelf& shelf, ReturnDesk& desk,
-                         PrepareTab prepareTab)
-    : d_(deps), shelf_(shelf), desk_(desk), prepareTab_(std::move(prepareTab)) {}
+                         PrepareTab prepareTab, PreviewPage previewPage)
+    : d_(deps), shelf_(shelf), desk_(desk), prepareTab_(std::move(prepareTab)),
+      previewPage_(std::move(previewPage)) {}
 
 BookOpening::~BookOpening() = default;
 
@@ -43,6 +44,15 @@ void BookOpening::openBook(std::shared_ptr<const std::string> document, JsonPtr 
     // The view keeps its own copy in memory.
     TempStream.reset();
     startReadPermission(std::move(view), std::move(detail));
+    // The loan and the annotation copy are asked for on a worker; meanwhile this thread
+    // renders the page the book opens on, so that the tab only has to draw it.
+    if (previewPage_ && pendingView_) {
+        try {
+            previewPage_(*pendingView_);
+        } catch (const std::exception&) {
+            // Rendered, and reported, when the page is shown.
+        }
+    }
 }
 
 void BookOpening::startReadPermission(std::unique_ptr<TPdfControl> view, JsonPtr detail) {

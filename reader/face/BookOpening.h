@@ -24,7 +24,10 @@ public:
     using PrepareTab =
         std::function<bool(std::unique_ptr<TPdfControl> view, const reader::TDetailBook& book,
                            int tab, reader::AnnotationFetch fetch)>;
-    BookOpening(ReaderDeps& deps, ReaderShelf& shelf, ReturnDesk& desk, PrepareTab prepareTab);
+    // Renders the page the book will open on, as its tab will show it.
+    using PreviewPage = std::function<void(TPdfControl& view)>;
+    BookOpening(ReaderDeps& deps, ReaderShelf& shelf, ReturnDesk& desk, PrepareTab prepareTab,
+                PreviewPage previewPage = nullptr);
     ~BookOpening();
     BookOpening(const BookOpening&) = delete;
     BookOpening& operator=(const BookOpening&) = delete;
@@ -43,6 +46,7 @@ private:
     ReaderShelf& shelf_;
     ReturnDesk& desk_;
     PrepareTab prepareTab_;
+    PreviewPage previewPage_;
     std::unique_ptr<TPdfControl> pendingView_; // read before the loan is asked for
     JsonPtr pendingDetail_;
     TaskHandle permissionTask_;

@@ -125,7 +125,8 @@ ReaderFace::ReaderFace(ReaderDeps deps, QWidget* parent)
         [this](std::unique_ptr<TPdfControl> view, const reader::TDetailBook& book, int tab,
                reader::AnnotationFetch fetch) {
             return streamProcess(std::move(view), book, tab, fetch);
-        });
+        },
+        [this](TPdfControl& view) { previewFirstPage(view); });
 }
 
 ReaderFace::~ReaderFace() {

@@ -101,6 +101,8 @@ private:
     // and the status report, and freed at the return.
     bool streamProcess(std::unique_ptr<TPdfControl> view, const reader::TDetailBook& book, int tab,
                        reader::AnnotationFetch fetch);
+    // The page a book opens on, rendered before its tab is prepared.
+    void previewFirstPage(TPdfControl& view);
     void startTimer(Ticker& timer, const std::string& name);
     void startStatusReport(int tab);
     void UpdateReadStatusTerminated(const TaskParams& params);

@@ -31,6 +31,20 @@ constexpr int kChromiumCharts = 6;
 constexpr int kChromiumSearch = 7;
 } // namespace
 
+void ReaderFace::previewFirstPage(TPdfControl& view) {
+    // As streamProcess will show it: the theme, 100 %, the page of a search jump,
+    // and the size of a tab's page area (every tab has the same).
+    view.setTheme(preferences_.theme());
+    view.setScaleMode(TPdfControlScaleMode::smZoom);
+    view.setZoomPercentage(100);
+    if (d_.globals.PageToJump > 0)
+        view.setPageIndex(d_.globals.PageToJump);
+    if (const QLayout* area = shelf_.tabs[0].sheet->layout();
+        area && !area->contentsRect().isEmpty())
+        view.resize(area->contentsRect().size());
+    view.PrepareFirstFrame();
+}
+
 bool ReaderFace::streamProcess(std::unique_ptr<TPdfControl> view, const reader::TDetailBook& book,
                                int tab, reader::AnnotationFetch fetch) {
     ReaderTab& t = shelf_.tabs[tab];

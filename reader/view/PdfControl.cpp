@@ -458,6 +458,16 @@ void TPdfControl::prerenderNextPage() {
                          QSize(layout.viewWidth, layout.viewHeight));
 }
 
+void TPdfControl::PrepareFirstFrame() {
+    pdfium::Lock lock(pdfium::mutex());
+    TPdfPage* page = CurrentPage();
+    if (!page || !bufferedPageDraw_)
+        return;
+    // As a page rendered ahead: kept unless drawn straight from PDFium at this size.
+    bitmaps_.renderAhead(*page, keyFor(pageIndex_, QSize(layout_.width, layout_.height)), PageKey{},
+                         QSize(layout_.viewWidth, layout_.viewHeight));
+}
+
 void TPdfControl::Repaint() {
     liveFrame_.reset();
     repaint();

@@ -113,6 +113,9 @@ public:
 
     TPdfCanvas& Canvas() { return canvas_; }
     void Repaint();
+    // Renders the page shown into the bitmaps now, at the size the view has, so that
+    // its first paint only draws it (for a book opening while the service answers).
+    void PrepareFirstFrame();
     // The page bitmaps the view holds (the shown page and those kept around it).
     PageBitmapCache::Held HeldBitmaps() const { return bitmaps_.held(); }
     // Repaints with the next paint the event loop delivers, merged with any
