@@ -23,6 +23,7 @@
 #include <speech-dispatcher/libspeechd.h>
 
 #include "bench/support/Median.h"
+#include "reader/engine/RectMerge.h"
 #include "reader/face/ReadAloud.h"
 #include "reader/face/ReadAloudBar.h"
 #include "reader/face/ReaderPreferences.h"
@@ -130,7 +131,8 @@ void markToPaint() {
     std::vector<std::vector<TPdfRect>> wordRects;
     for (const speech::SpokenWord& w : speech::spokenText(text.text, 0, u"").words) {
         const auto [first, last] = text.pageCharsOf(w.start, w.end);
-        wordRects.push_back(r.view->CurrentPage()->TextRects(first, last - first + 1));
+        wordRects.push_back(
+            joinMatchRects(r.view->CurrentPage()->TextRects(first, last - first + 1)));
     }
     const int words = static_cast<int>(wordRects.size());
     std::vector<double> marks, bare;
@@ -321,9 +323,10 @@ void playToFirstMark(const std::string& address) {
         theirs.push_back(b);
         ratios.push_back(o / b);
     }
-    std::printf("play to the first mark: %.1f ms, bare libspeechd client %.1f ms: ratio %.2f "
-                "(goal 1.5)\n",
-                bench::median(ours), bench::median(theirs), bench::median(ratios));
+    std::printf("play to the first mark: %.1f ms, bare libspeechd client %.1f ms: median of the "
+                "paired ratios %.2f, ratio of the medians %.2f (goal 1.5)\n",
+                bench::median(ours), bench::median(theirs), bench::median(ratios),
+                bench::median(ours) / bench::median(theirs));
     spd_close(bare);
     bareMarks = nullptr;
 }

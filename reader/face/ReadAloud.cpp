@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 
+#include "reader/engine/RectMerge.h"
 #include "reader/face/ReadAloudBar.h"
 #include "reader/face/ReaderPreferences.h"
 #include "reader/face/ReaderShelf.h"
@@ -128,7 +129,8 @@ void ReadAloud::send(const speech::ReadingCursor::Utterance& u) {
     for (const speech::SpokenWord& w : u.text.words) {
         const auto [first, last] = text.pageCharsOf(w.start, w.end);
         try {
-            wordRects_.push_back(page->TextRects(first, last - first + 1));
+            // One mark a line, as a search match is, however the glyphs are placed.
+            wordRects_.push_back(joinMatchRects(page->TextRects(first, last - first + 1)));
         } catch (const std::exception&) {
             wordRects_.emplace_back(); // spoken, not marked
         }

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "reader/engine/RectMerge.h"
 #include "reader/face/ReadAloud.h"
 #include "reader/speech/SpeechChoices.h"
 #include "reader/speech/SpeechDispatcher.h"
@@ -40,7 +41,8 @@ protected:
         std::vector<TPdfRect> rects;
         for (const TPdfMatch& m : activeView()->CurrentPage()->FindAll(
                  QString::fromUtf8(word).toStdU16String(), true, true))
-            rects.insert(rects.end(), m.Rects.begin(), m.Rects.end());
+            for (const TPdfRect& r : joinMatchRects(m.Rects))
+                rects.push_back(r);
         return rects;
     }
     // The words of the last request, as its SSML has them after each mark.
