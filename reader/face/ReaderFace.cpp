@@ -176,8 +176,8 @@ void ReaderFace::signedIn(const std::string& member) {
 }
 
 void ReaderFace::releaseAll() {
-    notesExport_->release();
     readAloud_->release();
+    notesExport_->release();
     // Written while the records still stand; books still open stay in it.
     desk_->release();
     for (ReaderTab& t : shelf_.tabs) {
@@ -217,8 +217,8 @@ void ReaderFace::btnPreviousClick() {
 }
 
 void ReaderFace::PDFViewPageChange(TPdfControl* sender) {
-    const ReaderTab* t = shelf_.tabOfView(sender);
     readAloud_->pageShown(sender);
+    const ReaderTab* t = shelf_.tabOfView(sender);
     const reader::TDetailBook* book = t ? shelf_.bookOfTab(t->index) : nullptr;
     TReaderSettings* s = t ? shelf_.settingsOfTab(t->index) : nullptr;
     if (!book || !s)
@@ -392,8 +392,8 @@ void ReaderFace::startSearch(int direction) {
 // Tab switch -------------------------------------------------------------------
 
 void ReaderFace::PageControl1Change(int index) {
-    if (index < 0 || index >= reader::kTabCount)
     readAloud_->tabShown(index);
+    if (index < 0 || index >= reader::kTabCount)
         return;
     TPdfControl* v = shelf_.tabs[index].view;
     TReaderSettings* s = shelf_.settingsOfTab(index);

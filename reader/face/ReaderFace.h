@@ -122,8 +122,8 @@ private:
     std::unique_ptr<BookOpening> opening_;
     OutlinePanel* outlinePanel_ = nullptr;
     std::unique_ptr<ReaderOutline> outline_;
+    std::unique_ptr<ReadAloud> readAloud_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
-    std::unique_ptr<ReadAloud> readAloud_;
 
 } // namespace sumberlaras

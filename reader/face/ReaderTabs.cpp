@@ -240,6 +240,7 @@ void ReaderFace::btnReturnClick() {
 
 void ReaderFace::closeTab(int index, bool countDown) {
     ReaderTab& t = shelf_.tabs[index];
+    readAloud_->bookClosed(index);
     search_->bookClosed(index);
     // The note windows of this book go with it, unsaved.
     annotations_->bookClosed(t.name);
@@ -254,7 +255,6 @@ void ReaderFace::closeTab(int index, bool countDown) {
     t.TimerChecking.reset();
     delete t.view;
     t.view = nullptr;
-    readAloud_->bookClosed(index);
     t.marks.clear();
     shelf_.readerState.erase(t.name);
     bool counted = false;

@@ -498,6 +498,7 @@ void TPdfControl::compose(QPainter& p) {
     frame.background = theme_ == PageTheme::Normal ? background_ : QColor(colours.surround);
     frame.selectionColor = colours.selection;
     frame.highlightColor = colours.highlight;
+    frame.spokenColor = colours.spoken;
     frame.page = CurrentPage();
     frame.pageRect = QRect(drawX_, drawY_, layout_.width, layout_.height);
     frame.key = keyFor(pageIndex_, frame.pageRect.size());
@@ -508,7 +509,6 @@ void TPdfControl::compose(QPainter& p) {
     if (const std::optional<PageKey> shown = pagePainter_.paint(p, frame))
         scheduleNextPage(*shown);
     if (caretBrowsing_) {
-    frame.spokenColor = colours.spoken;
         const QRect caret = caretRect();
         // In a theme the caret takes the ink, or it would vanish on dark paper.
         if (!caret.isEmpty())

@@ -181,10 +181,10 @@ public:
 
     static constexpr QRgb SelectionColor = PagePainter::SelectionColor;
     static constexpr QRgb HighlightColor = PagePainter::HighlightColor;
+    static constexpr QRgb SpokenColor = PagePainter::SpokenColor;
     static constexpr int MarkOpacity = PagePainter::MarkOpacity;
 
 protected:
-    static constexpr QRgb SpokenColor = PagePainter::SpokenColor;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
