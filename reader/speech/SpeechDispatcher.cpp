@@ -6,8 +6,6 @@
 #include <sys/socket.h>
 
 #include <condition_variable>
-#include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -17,6 +15,8 @@
 
 #include <speech-dispatcher/libspeechd.h>
 
+#include "reader/speech/SpeechdConnection.h"
+
 namespace sumberlaras::speech {
 
 namespace {
@@ -25,7 +25,7 @@ struct StopCommand {};
 using Command = std::variant<SpeechRequest, StopCommand>;
 
 // What the engine, its thread and the library's callbacks share.
-struct Shared {
+struct Shared final : SpeechdListener, std::enable_shared_from_this<Shared> {
     SpeechEvents events;
     PostToOwner post;
 
@@ -66,89 +66,14 @@ struct Shared {
         });
     }
 
-    void event(size_t msg, std::optional<std::string> mark, const std::shared_ptr<Shared>& self) {
+    void told(size_t msg, std::optional<std::string> mark) override {
         std::lock_guard lock(m);
         if (const auto it = requestOf.find(msg); it != requestOf.end())
-            tell(it->second, std::move(mark), self);
+            tell(it->second, std::move(mark), shared_from_this());
         else if (requestOf.empty() || msg > requestOf.rbegin()->first)
             early.push_back({msg, std::move(mark)}); // its SPEAK has not returned yet
     }
 };
-
-// libspeechd's callbacks carry the client id and no pointer of ours: the open
-// connections by client id, for them to find their engine.
-class Routes {
-public:
-    static Routes& get() {
-        static Routes routes;
-        return routes;
-    }
-    void add(size_t client, std::weak_ptr<Shared> shared) {
-        std::lock_guard lock(m_);
-        byClient_[client] = std::move(shared);
-    }
-    void remove(size_t client) {
-        std::lock_guard lock(m_);
-        byClient_.erase(client);
-    }
-    std::shared_ptr<Shared> find(size_t client) {
-        std::lock_guard lock(m_);
-        const auto it = byClient_.find(client);
-        return it == byClient_.end() ? nullptr : it->second.lock();
-    }
-
-private:
-    std::mutex m_;
-    std::map<size_t, std::weak_ptr<Shared>> byClient_;
-};
-
-void onEnd(size_t msg, size_t client, SPDNotificationType) {
-    if (const std::shared_ptr<Shared> s = Routes::get().find(client))
-        s->event(msg, std::nullopt, s);
-}
-
-void onMark(size_t msg, size_t client, SPDNotificationType, char* mark) {
-    if (const std::shared_ptr<Shared> s = Routes::get().find(client))
-        s->event(msg, std::string(mark ? mark : ""), s);
-}
-
-struct CloseConnection {
-    void operator()(SPDConnection* c) const { spd_close(c); }
-};
-using Connection = std::unique_ptr<SPDConnection, CloseConnection>;
-
-struct FreeVoices {
-    void operator()(SPDVoice** v) const { free_spd_voices(v); }
-};
-
-struct FreeAddress {
-    void operator()(SPDConnectionAddress* a) const { SPDConnectionAddress__free(a); }
-};
-
-// Parses an address as SPEECHD_ADDRESS has it; null for the default.
-std::unique_ptr<SPDConnectionAddress, FreeAddress> addressOf(const std::string& text) {
-    if (text.empty())
-        return nullptr;
-    auto* a = static_cast<SPDConnectionAddress*>(std::calloc(1, sizeof(SPDConnectionAddress)));
-    std::unique_ptr<SPDConnectionAddress, FreeAddress> address(a);
-    const std::string unixPrefix = "unix_socket:";
-    const std::string inetPrefix = "inet_socket:";
-    if (text.rfind(unixPrefix, 0) == 0) {
-        a->method = SPD_METHOD_UNIX_SOCKET;
-        a->unix_socket_name = strdup(text.substr(unixPrefix.size()).c_str());
-    } else if (text.rfind(inetPrefix, 0) == 0) {
-        const std::string rest = text.substr(inetPrefix.size());
-        const std::size_t colon = rest.rfind(':');
-        a->method = SPD_METHOD_INET_SOCKET;
-        a->inet_socket_host = strdup(rest.substr(0, colon).c_str());
-        a->inet_socket_port =
-            colon == std::string::npos ? 6560 : std::atoi(rest.c_str() + colon + 1);
-    } else {
-        a->method = SPD_METHOD_UNIX_SOCKET;
-        a->unix_socket_name = strdup(text.c_str());
-    }
-    return address;
-}
 
 class SpeechDispatcherEngine final : public SpeechEngine {
 public:
@@ -208,31 +133,6 @@ private:
         });
     }
 
-    Connection open() {
-        char* error = nullptr;
-        const auto address = addressOf(options_.address);
-        Connection c(spd_open2("sumberlaras", "bacakan", nullptr, SPD_MODE_THREADED, address.get(),
-                               options_.autospawn ? 1 : 0, &error));
-        std::free(error); // the library's own words; the member gets ours
-        if (!c)
-            return nullptr;
-        c->callback_end = onEnd;
-        c->callback_im = onMark;
-        if (spd_set_data_mode(c.get(), SPD_DATA_SSML) != 0 ||
-            spd_set_notification_on(c.get(), SPD_INDEX_MARKS) != 0 ||
-            spd_set_notification_on(c.get(), SPD_END) != 0)
-            return nullptr;
-        return c;
-    }
-
-    std::vector<Voice> voices(SPDConnection* c) {
-        std::vector<Voice> out;
-        std::unique_ptr<SPDVoice*, FreeVoices> list(spd_list_synthesis_voices(c));
-        for (SPDVoice** v = list.get(); v && *v; ++v)
-            out.push_back({(*v)->name ? (*v)->name : "", (*v)->language ? (*v)->language : ""});
-        return out;
-    }
-
     bool send(SPDConnection* c, const SpeechRequest& r) {
         // Each setting is a round trip to the daemon before the first word:
         // only what changed is sent, and nothing is cancelled twice.
@@ -271,18 +171,16 @@ private:
     }
 
     void run() {
-        Connection c = open();
+        const std::unique_ptr<SpeechdConnection> c = SpeechdConnection::open(options_, shared_);
         if (!c) {
             unavailable(kSpeechMissing);
             return;
         }
-        const auto client = static_cast<size_t>(spd_get_client_id(c.get()));
-        Routes::get().add(client, shared_);
         {
             std::lock_guard lock(shared_->m);
-            shared_->socket = c->socket;
+            shared_->socket = c->socket();
         }
-        std::vector<Voice> offered = voices(c.get());
+        std::vector<Voice> offered = c->voices();
         SpeechEvents& e = shared_->events;
         tellOwner([&e, offered = std::move(offered)]() mutable {
             if (e.ready)
@@ -301,9 +199,9 @@ private:
             }
             bool ok = true;
             if (const auto* r = std::get_if<SpeechRequest>(&command)) {
-                ok = send(c.get(), *r);
+                ok = send(c->get(), *r);
             } else {
-                ok = spd_cancel(c.get()) == 0;
+                ok = spd_cancel(c->get()) == 0;
                 mayBeSpeaking_ = false;
             }
             if (!ok) {
@@ -311,12 +209,8 @@ private:
                 break;
             }
         }
-        Routes::get().remove(client);
-        {
-            std::lock_guard lock(shared_->m);
-            shared_->socket = -1;
-        }
-        c.reset();
+        std::lock_guard lock(shared_->m);
+        shared_->socket = -1;
     }
 
     std::shared_ptr<Shared> shared_;
