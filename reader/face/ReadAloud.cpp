@@ -80,6 +80,7 @@ void ReadAloud::play() {
     ensureEngine();
     if (!engineReady_) {
         playWhenReady_ = true;
+        tab_ = shelf_.activeIndex();
         return;
     }
     startReading();
@@ -141,7 +142,8 @@ void ReadAloud::ready(std::vector<speech::Voice> voices) {
     voices_ = std::move(voices);
     engineReady_ = true;
     bar_.showVoices(speech::voiceMenu(voices_), preferences_.readAloudVoice());
-    if (std::exchange(playWhenReady_, false))
+    // Read only if the book the member pressed play on is still in front.
+    if (std::exchange(playWhenReady_, false) && tab_ == shelf_.activeIndex())
         startReading();
     showState();
 }

@@ -36,7 +36,10 @@ struct SpeechEvents {
 };
 
 // The speech seam: the reader speaks through it, tests through a scripted
-// engine. Calls never block; an engine starts connecting when it is made.
+// engine. Calls never block; an engine starts connecting when it is made and
+// tells nothing before its factory has returned it. Pausing is the caller's:
+// a stop, then speaking again from the word last marked (a daemon's own pause
+// was seen to go on telling marks and to speak nothing on resume).
 class SpeechEngine {
 public:
     virtual ~SpeechEngine() = default;

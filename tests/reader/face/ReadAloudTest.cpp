@@ -204,6 +204,41 @@ TEST_F(ReadAloudFace, ReadingStopsOnEachOfItsEvents) {
     }
 }
 
+// Play pressed while speech-dispatcher is still being reached: when it
+// answers, the book is read only if it is still the one in front.
+TEST_F(ReadAloudFace, APlayWaitingForTheEngineReadsOnlyTheBookStillInFront) {
+    const struct {
+        const char* name;
+        std::function<void()> meanwhile;
+        bool reads;
+    } cases[] = {
+        {"nothing", [] {}, true},
+        {"book returned",
+         [this] {
+             dialogs.answerNext(DialogAnswer::Yes);
+             click("btnReturn");
+         },
+         false},
+        {"another book in front", [this] { open("2", toolsBookPdf()); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tasks.finishAll();
+        face.reset();
+        readCount = 0;
+        makeFace();
+        open("1", toolsBookPdf());
+        const std::size_t sent = speech.spoken.size();
+        click("btnReadAloud");
+        EXPECT_TRUE(playButton()->isChecked()); // waiting counts as playing
+        c.meanwhile();
+        speech.becomeReady();
+        EXPECT_EQ(speech.spoken.size(), sent + (c.reads ? 1 : 0));
+        EXPECT_EQ(aloud().state() == State::Reading, c.reads);
+        EXPECT_EQ(playButton()->isChecked(), c.reads);
+    }
+}
+
 // After a page turned by hand, reading again starts at the new page's top.
 TEST_F(ReadAloudFace, AfterAManualTurnReadingStartsAtTheNewPagesTop) {
     open("1", toolsBookPdf());
