@@ -21,4 +21,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for d in libqt6webenginewidgets6 libqt6widgets6 libcurl4 fonts-dejavu-core; do
     grep -q "$d" <<<"$depends" || { echo "not among the dependencies: $d ($depends)"; exit 1; }
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -q "speech-dispatcher-espeak-ng" <<<"$recommends" ||
+    { echo "reading aloud's speech is not recommended: ($recommends)"; exit 1; }
 echo "ok: $(basename "$deb")"
