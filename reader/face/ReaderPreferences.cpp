@@ -43,24 +43,12 @@ ReaderPreferences::ReaderPreferences(std::string file) : file_(std::move(file)) 
 
 void ReaderPreferences::setTheme(PageTheme theme) {
     theme_ = theme;
-    if (file_.empty())
-        return;
-    QSettings settings(QString::fromStdString(file_), QSettings::IniFormat);
-    settings.setValue(kThemeKey, QString::fromLatin1(themeName(theme)));
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        qCWarning(lcReader) << "the page theme could not be kept for the next run";
+    keep(file_, kThemeKey, QString::fromLatin1(themeName(theme)), "the page theme");
 }
 
 void ReaderPreferences::setOutlineShown(bool shown) {
     outlineShown_ = shown;
-    if (file_.empty())
-        return;
-    QSettings settings(QString::fromStdString(file_), QSettings::IniFormat);
-    settings.setValue(kOutlineKey, shown);
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        qCWarning(lcReader) << "the outline panel's choice could not be kept for the next run";
+    keep(file_, kOutlineKey, shown, "the outline panel's choice");
 }
 
 void ReaderPreferences::setReadAloudSpeed(double speed) {
