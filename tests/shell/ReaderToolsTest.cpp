@@ -1,6 +1,8 @@
 // The reading tools in the whole program against the stand-in: the search's
 // flag is the catalogue's, the information window shows the open book, and a
 // copied passage reaches the service at the return.
+#include <chrono>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -70,11 +72,19 @@ TEST_F(ReaderTools, CtrlFFindsTheSearchBoxOfTheFaceInFront) {
     signedIn();
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-    web(bridge::Chromium1)->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    // The home page is written again when its next sections arrive: a press
+    // that went to the page before is pressed again on the new one.
+    auto lastPress = std::chrono::steady_clock::now() - std::chrono::seconds(10);
     EXPECT_TRUE(spinUntil([&] {
-        return js(bridge::Chromium1, "document.activeElement && document.activeElement.id")
-                   .toString() == QStringLiteral("keyword");
+        if (js(bridge::Chromium1, "document.activeElement && document.activeElement.id")
+                .toString() == QStringLiteral("keyword"))
+            return true;
+        if (std::chrono::steady_clock::now() - lastPress > std::chrono::seconds(2)) {
+            web(bridge::Chromium1)->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+            lastPress = std::chrono::steady_clock::now();
+        }
+        return false;
     }));
 
     ASSERT_TRUE(openFromDetail(kLongBook));
