@@ -20,6 +20,23 @@ QRgb blendedOnce(QRgb under, QRgb mark) {
                 mix(qBlue(under), qBlue(mark)));
 }
 
+// Nine in ten of the paper's pixels under a mark (those white before it, not
+// a glyph's) show the paper blended with the mark's colour.
+void expectMarkedPaper(const QImage& before, const QImage& shown, const QRegion& marked,
+                       QRgb blended) {
+    int matching = 0, paper = 0;
+    for (const QRect& r : marked)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                if (before.pixel(x, y) != qRgb(255, 255, 255))
+                    continue; // a glyph's pixel
+                ++paper;
+                matching += channelDistance(shown.pixel(x, y), blended) <= 2;
+            }
+    EXPECT_GT(paper, 0);
+    EXPECT_GE(matching, paper * 9 / 10);
+}
+
 // The view in each theme: the space around the page, the paper, and the search
 // marks in the theme's colours.
 TEST_F(ControlTest, AThemeColoursThePageItsSurroundAndItsMarks) {
@@ -37,18 +54,7 @@ TEST_F(ControlTest, AThemeColoursThePageItsSurroundAndItsMarks) {
         EXPECT_EQ(shown.pixel(page.left() / 2, page.center().y()), QColor(c.surround).rgb());
         EXPECT_LE(channelDistance(shown.pixel(page.left() + 5, page.top() + 5), c.paper), 1);
         // Marked paper: the paper of the theme under its search-mark colour.
-        int blended = 0, paper = 0;
-        for (const QRect& r : marked)
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                for (int x = r.left(); x <= r.right(); ++x) {
-                    if (before.pixel(x, y) != qRgb(255, 255, 255))
-                        continue; // a glyph's pixel
-                    ++paper;
-                    blended +=
-                        channelDistance(shown.pixel(x, y), blendedOnce(c.paper, c.highlight)) <= 2;
-                }
-        EXPECT_GT(paper, 0);
-        EXPECT_GE(blended, paper * 9 / 10);
+        expectMarkedPaper(before, shown, marked, blendedOnce(c.paper, c.highlight));
     }
 }
 
@@ -65,18 +71,7 @@ TEST_F(ControlTest, TheSpokenWordTakesItsColourInEveryTheme) {
         const PageThemeColours& c = pageThemeColours(theme);
         view.setTheme(theme);
         const QImage shown = frame();
-        int blended = 0, paper = 0;
-        for (const QRect& r : marked)
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                for (int x = r.left(); x <= r.right(); ++x) {
-                    if (before.pixel(x, y) != qRgb(255, 255, 255))
-                        continue; // a glyph's pixel
-                    ++paper;
-                    blended +=
-                        channelDistance(shown.pixel(x, y), blendedOnce(c.paper, c.spoken)) <= 2;
-                }
-        EXPECT_GT(paper, 0);
-        EXPECT_GE(blended, paper * 9 / 10);
+        expectMarkedPaper(before, shown, marked, blendedOnce(c.paper, c.spoken));
     }
     view.setPageIndex(view.PageIndex() + 1);
     EXPECT_TRUE(view.SpokenWordRects().empty());
