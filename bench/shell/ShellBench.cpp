@@ -215,6 +215,13 @@ int programMemory(const std::string& dataRoot, bool touring) {
     }
     spinUntil([&] { return picturesSettled(p.web(bridge::Chromium1)); });
     printSettledFootprint();
+    // With SHELL_BENCH_PAGES set, the data folder as it stands is copied there, for
+    // loading its pages in a bare view to see what each piece costs.
+    if (const QByteArray keep = qgetenv("SHELL_BENCH_PAGES"); !keep.isEmpty()) {
+        std::error_code ec;
+        std::filesystem::copy(p.splash->SawiraLib()->FPath, keep.toStdString(),
+                              std::filesystem::copy_options::recursive, ec);
+    }
     return 0;
 }
 

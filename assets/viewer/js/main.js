@@ -25,15 +25,29 @@ $(document).ready(function () {
     // Lazy images: covers and banners get their address when they come into view.
     var lazy = new LazyLoad();
 
-    // Book rows scroll six at a time.
-    if ($.fn.slick) {
-        $('.multiple-items').slick({
-            lazyLoad: 'ondemand',
-            infinite: true,
-            slidesToShow: 6,
-            slidesToScroll: 6
-        });
+    var stars = {
+        glyphicon: false,
+        ratingClass: 'rating-fa',
+        size: 'xs',
+        step: 1,
+        showClear: false,
+        showCaption: false,
+        readOnly: true
+    };
+    // Ratings are shown, never edited.
+    var showStars = function (where) {
+        if ($.fn.rating) {
+            $(where).find('.rating-detail').addBack('.rating-detail').rating(stars);
+        }
+    };
 
+    // Book rows scroll six at a time. A row becomes a carousel when it comes near
+    // the view: rows far down a long page cost their slides' copies only once the
+    // member scrolls toward them.
+    var nearView = $.whenNearView || function (elements, start) {
+        $(elements).each(function () { start(this); });
+    };
+    if ($.fn.slick) {
         // Banners play by themselves, with dots and without arrows.
         $('.banner').slick({
             lazyLoad: 'ondemand',
@@ -43,20 +57,17 @@ $(document).ready(function () {
             autoplay: true,
             autoplaySpeed: 2000
         });
-        // The carousels copy slides at their ends; let the copies load too.
-        lazy.update();
-    }
-
-    // Ratings are shown, never edited.
-    if ($.fn.rating) {
-        $('.rating-detail').rating({
-            glyphicon: false,
-            ratingClass: 'rating-fa',
-            size: 'xs',
-            step: 1,
-            showClear: false,
-            showCaption: false,
-            readOnly: true
+        nearView($('.multiple-items'), function (row) {
+            $(row).slick({
+                lazyLoad: 'ondemand',
+                infinite: true,
+                slidesToShow: 6,
+                slidesToScroll: 6
+            });
+            // The carousel copies slides at its ends; let the copies load too.
+            lazy.update();
+            showStars(row);
         });
     }
+    showStars(document);
 });

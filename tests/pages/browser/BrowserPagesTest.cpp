@@ -74,6 +74,13 @@ public:
                  {"data",
                   {{{"id", kHostile}, {"judul_section", kHostile}, {"rows", cards(8, kHostile)}},
                    {{"id", "2"}, {"judul_section", "Kedua"}, {"rows", cards(2, "200")}}}}});
+        // A home page longer than a few views.
+        Json sections = Json::array();
+        for (int i = 1; i <= 10; ++i)
+            sections.push_back({{"id", std::to_string(i)},
+                                {"judul_section", "Bagian " + std::to_string(i)},
+                                {"rows", cards(8, "300")}});
+        longHome_.store(Json{{"code", "200"}, {"data", sections}});
         list_.store(Json{{"code", "200"}, {"data", cards(3, kHostile)}});
         Json subs = Json::array({{{"id_sub_kategori", kHostile}, {"nama_sub_kategori", kHostile}}});
         category_.store(Json{
@@ -142,13 +149,15 @@ private:
 
     std::string folder_;
     std::string base_ = "https://127.0.0.1:9";
-    JsonSlot client_, banner_, home_, list_, category_, chart_, detail_, search_, kalimat_;
+    JsonSlot client_, banner_, home_, longHome_, list_, category_, chart_, detail_, search_,
+        kalimat_;
     ScriptedDialogs dialogs_;
     RecordingPage* page_ = nullptr;
     std::unique_ptr<QWebEngineView> webView_;
     std::unique_ptr<PageView> view_;
     std::unique_ptr<CataloguePages> pages_;
     std::unique_ptr<CataloguePages> sentencePages_;
+    std::unique_ptr<CataloguePages> longHomePages_;
 };
 
 void BrowserPagesTest::initTestCase() {
@@ -166,6 +175,9 @@ void BrowserPagesTest::initTestCase() {
     sentencePages_ = std::make_unique<CataloguePages>(
         PageSources{folder_, base_, client_, dialogs_},
         PageSlots{banner_, home_, list_, category_, list_, list_, chart_, detail_, kalimat_});
+    longHomePages_ = std::make_unique<CataloguePages>(
+        PageSources{folder_, base_, client_, dialogs_},
+        PageSlots{banner_, longHome_, list_, category_, list_, list_, chart_, detail_, search_});
 }
 
 void BrowserPagesTest::show(const Render& render) {
@@ -194,6 +206,7 @@ std::map<QString, BrowserPagesTest::Render> BrowserPagesTest::renders() {
         {"search", [](auto& p, auto& v) { p.renderSearchResult(v, 2, kKeyword, kKeyword); }},
         {"sentence",
          [this](auto&, auto& v) { sentencePages_->renderSearchKalimatResult(v, 1, kKeyword); }},
+        {"long home", [this](auto&, auto& v) { longHomePages_->renderHomeHtmlFile(v, 1); }},
     };
 }
 
@@ -375,13 +388,25 @@ void BrowserPagesTest::bookRowShowsSixCardsAndStarsAreReadOnly() {
     QCOMPARE(page_->eval("$('.multiple-items').first().slick('slickGetOption', 'slidesToScroll')")
                  .toInt(),
              6);
-    const int inputs = page_->eval("$('input.rating-detail').length").toInt();
-    QVERIFY(inputs > 0);
-    QCOMPARE(page_->eval("$('.rating-container.rating-disabled').length").toInt(), inputs);
-    QCOMPARE(page_->eval("$('input.rating-detail[readonly]').length").toInt(), inputs);
+    // The cards in view show read-only stars.
+    const QString shownStars = "$('.multiple-items').first().find('.slick-active')"
+                               ".find('.rating-container.rating-disabled input[readonly]').length";
+    QCOMPARE(page_->eval(shownStars).toInt(), 6);
     page_->eval("var s = $('.rating-container').first(); var e = $.Event('click');"
                 "e.pageX = s.offset().left + 2; s.find('.rating-stars').trigger(e);");
     QCOMPARE(page_->eval("$('input.rating-detail').first().val()").toString(), QString("3"));
+
+    // A row far down a long page becomes a carousel with stars once scrolled to, not before.
+    show(renders().at("long home"));
+    const QString lastRow = "$('.multiple-items').last()";
+    const QString lastRowReady = lastRow + ".hasClass('slick-initialized') && " + lastRow +
+                                 ".find('.slick-active .rating-container.rating-disabled')"
+                                 ".length > 0";
+    QVERIFY(!page_->eval(lastRow + ".hasClass('slick-initialized')").toBool());
+    QVERIFY(!page_->eval(lastRowReady).toBool());
+    page_->eval(lastRow + "[0].scrollIntoView()");
+    SPIN_VERIFY(page_->eval(lastRowReady).toBool());
+    QVERIFY2(page_->scriptErrors.isEmpty(), qPrintable(page_->scriptErrors.join('\n')));
 }
 
 void BrowserPagesTest::lazyImagesGetTheirAddress() {
