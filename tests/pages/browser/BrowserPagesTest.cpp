@@ -186,7 +186,12 @@ void BrowserPagesTest::show(const Render& render) {
     render(*pages_, *view_);
     const auto shown = dialogs_.texts();
     QVERIFY2(shown.empty(), shown.empty() ? "" : shown.front().c_str());
-    QVERIFY(page_->waitForLoad());
+    // A "javascript:" link clicked on the page before runs its address a moment after the
+    // click, and that stops a load begun meanwhile: load once more then.
+    if (!page_->waitForLoad()) {
+        render(*pages_, *view_);
+        QVERIFY(page_->waitForLoad());
+    }
     // Ready handlers have run once jQuery says so.
     SPIN_VERIFY(page_->eval("window.jQuery ? jQuery.isReady : false").toBool());
 }
