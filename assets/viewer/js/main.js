@@ -55,14 +55,17 @@ $(document).ready(function () {
             dots: true,
             arrows: false,
             autoplay: true,
-            autoplaySpeed: 2000
+            autoplaySpeed: 2000,
+            // Moved by its position, not a transform: see the style sheet.
+            useTransform: false
         });
         nearView($('.multiple-items'), function (row) {
             $(row).slick({
                 lazyLoad: 'ondemand',
                 infinite: true,
                 slidesToShow: 6,
-                slidesToScroll: 6
+                slidesToScroll: 6,
+                useTransform: false
             });
             // The carousel copies slides at its ends; let the copies load too.
             lazy.update();
