@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QWebEngineProfile>
 
+#include "base/LargeBlocks.h"
 #include "base/qt/ButtonAccessibility.h"
 #include "bridge/EngineFlags.h"
 #include "service/DataFolder.h"
@@ -52,6 +53,7 @@ void showFullArea(QWidget& w) {
 } // namespace
 
 int main(int argc, char** argv) {
+    allocateLargeBlocksApart();
     bridge::applyEngineFlags();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

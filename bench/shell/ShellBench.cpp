@@ -25,6 +25,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include "base/LargeBlocks.h"
 #include "bench/support/BenchLoop.h"
 #include "bench/support/ProcessMemory.h"
 #include "bridge/EngineFlags.h"
@@ -274,7 +275,8 @@ void printMemory(const char* what, const std::vector<Footprint>& runs) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // The program's own flags, for the bare views too.
+    // The program's own allocator setting and flags, for the bare views too.
+    allocateLargeBlocksApart();
     bridge::applyEngineFlags();
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
