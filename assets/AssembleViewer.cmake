@@ -7,7 +7,8 @@
 #   ADAPTER       script appended to the star widget (option names)
 #   STAGE         scratch folder for the layout
 #   ZIP           the archive to write
-foreach(var NODE_MODULES OWN_DIR IMAGES_DIR FONT FONT_LICENSE ADAPTER STAGE ZIP)
+#   PACK          the tool that packs a folder into a zip of stored entries
+foreach(var NODE_MODULES OWN_DIR IMAGES_DIR FONT FONT_LICENSE ADAPTER STAGE ZIP PACK)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "AssembleViewer: ${var} is not set")
     endif()
@@ -81,11 +82,9 @@ foreach(required loading.html css/style.css js/main.js img/loading.jpg img/loadi
     endif()
 endforeach()
 
-file(GLOB top RELATIVE ${STAGE} ${STAGE}/*)
-list(SORT top)
 file(REMOVE ${ZIP})
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip --mtime=2020-01-01 ${top}
-                WORKING_DIRECTORY ${STAGE} RESULT_VARIABLE packed)
+# Stored, not compressed: the program unpacks it at every start.
+execute_process(COMMAND ${PACK} ${STAGE} ${ZIP} RESULT_VARIABLE packed)
 if(NOT packed EQUAL 0 OR NOT EXISTS ${ZIP})
     message(FATAL_ERROR "viewer assets: packing ${ZIP} failed")
 endif()
