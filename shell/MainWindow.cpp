@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
@@ -97,11 +98,27 @@ void TFormMain::FormCreate() {
                                                                  static_cast<QObject*>(this));
         catalogue_ = std::make_unique<bridge::Catalogue>(bridge::Catalogue::Deps{
             *this, *renderer_, *service_, env_.dialogs, tasks_, *downloader_});
-        buildReader();
+        linkReader();
     } catch (const std::exception& e) {
         env_.dialogs.warning(std::string("Startup Error : ") + e.what());
         throw;
     }
+}
+
+void TFormMain::linkReader() {
+    bridge::Catalogue& c = *catalogue_;
+    c.onBookDownloaded = [this](std::shared_ptr<const std::string> document, JsonPtr detail) {
+        if (!closing_)
+            reader().openBook(std::move(document), std::move(detail));
+    };
+    // Returns that waited for this member go now.
+    c.onSignedIn = [this] { reader().signedIn(service_->memberId()); };
+}
+
+ReaderFace& TFormMain::reader() {
+    if (!reader_)
+        buildReader();
+    return *reader_;
 }
 
 void TFormMain::buildReader() {
@@ -130,12 +147,6 @@ void TFormMain::buildReader() {
                    nullptr, env_.readerPreferencesFile},
         faces_);
     faces_->addWidget(reader_);
-    c.onBookDownloaded = [this](std::shared_ptr<const std::string> document, JsonPtr detail) {
-        if (!closing_)
-            reader_->openBook(std::move(document), std::move(detail));
-    };
-    // Returns that waited for this member go now.
-    c.onSignedIn = [this] { reader_->signedIn(service_->memberId()); };
 }
 
 void TFormMain::buildHeader() {
@@ -164,7 +175,8 @@ void TFormMain::buildHeader() {
         faces_->setCurrentWidget(browser_);
         browser_->setFocus();
     });
-    connect(btnReader, &QPushButton::clicked, this, [this] { faces_->setCurrentWidget(reader_); });
+    connect(btnReader, &QPushButton::clicked, this,
+            [this] { faces_->setCurrentWidget(&reader()); });
     connect(btnAbout, &QPushButton::clicked, this, [this] { about_.show(); });
     // Ctrl+F: the search box of whichever face is in front.
     auto* find = new QShortcut(ReaderToolbar::kFindKeys, this);
@@ -354,6 +366,11 @@ bool TFormMain::FormShow() {
             pages_->renderLoginHtmlFile(view(bridge::Chromium1));
         else
             env_.dialogs.error("Error : " + msgOf(client));
+        // The reader is made while the login page loads, off the way to it.
+        QTimer::singleShot(0, this, [this] {
+            if (!closing_)
+                reader();
+        });
     };
     catalogue_->FTaskControl = tasks_.start(std::move(spec));
     return true;
@@ -411,13 +428,15 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TFormMain::FormCloseQuery() {
-    if (reader_ && reader_->hasOpenBooks()) {
+    // Its return desk knows what earlier runs left to send.
+    reader();
+    if (reader_->hasOpenBooks()) {
         env_.dialogs.warning("Harap kembalikan terlebih dahulu semua buku yang anda baca sebelum "
                              "menutup aplikasi ini");
         return false;
     }
     // What the service has not taken yet stays on this machine.
-    if (const std::size_t kept = reader_ ? reader_->returnDesk().returnsWaiting() : 0)
+    if (const std::size_t kept = reader_->returnDesk().returnsWaiting())
         env_.dialogs.information(std::to_string(kept) +
                                  " pengembalian buku belum terkirim. Semuanya disimpan dan akan "
                                  "dikirim saat Anda masuk lagi.");

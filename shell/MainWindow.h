@@ -82,13 +82,17 @@ public:
     TaskRunner& tasks() { return tasks_; }
     bridge::Catalogue& catalogue() { return *catalogue_; }
     QWidget* PanelHeader() const { return header_; }
-    QWidget* PanelReader() const { return reader_; }
+    QWidget* PanelReader() { return &reader(); }
     // Ctrl+F: focus in the search box of the face in front.
     void focusSearch();
-    ReaderFace& reader() { return *reader_; }
+    // Made on first use, or once the login page has been asked for.
+    ReaderFace& reader();
     QWidget* panelBrowser() const { return browser_; }
     TFormAbout& about() { return about_; }
-    TFormInfoBuku& infoBuku() { return *infoBuku_; }
+    TFormInfoBuku& infoBuku() {
+        reader();
+        return *infoBuku_;
+    }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -107,6 +111,7 @@ private:
     void buildHeader();
     void buildViews();
     void buildReader();
+    void linkReader();
     QWebEngineView* makeView(int index);
     QWebEngineView* makeWidget();
     // `hidden`, a view gone behind another, gives way to a fresh widget on its page.

@@ -1,5 +1,5 @@
 // Timed comparisons of the catalogue face against bare Qt WebEngine, in one run:
-//   startup: process start to the login page shown, against a process that
+//   startup: process start to the login page shown (loaded), against a process that
 //            shows one local page in a bare view (each in a fresh process):
 //            a one-line page, and the login page the program wrote, with its
 //            style sheets, scripts and fonts;
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -234,8 +235,20 @@ int programStartup(const std::string& dataRoot, const std::string& keepPagesIn) 
     QApplication app(
         *new int(1), new char* [1] { const_cast<char*>("bench") });
     Program p(dataRoot);
+    // Shown when its load has finished, as the bare view's page is; usable once the
+    // page's bridge object is there too.
+    std::optional<Steady::time_point> shown;
+    QWebEnginePage* page = p.web(bridge::Chromium1)->page();
+    QObject::connect(page, &QWebEnginePage::loadFinished, [&](bool ok) {
+        if (ok && !shown && page->url().fileName() == "login.html")
+            shown = Steady::now();
+    });
     spinUntil([&] { return pageReady(p.web(bridge::Chromium1), "login.html"); });
-    std::printf("%.1f\n", std::chrono::duration<double, std::milli>(Steady::now() - start).count());
+    const auto usable = Steady::now();
+    const auto ms = [&](Steady::time_point t) {
+        return std::chrono::duration<double, std::milli>(t - start).count();
+    };
+    std::printf("%.1f %.1f\n", ms(shown.value_or(usable)), ms(usable));
     std::error_code ec;
     if (!std::filesystem::exists(keepPagesIn, ec))
         std::filesystem::copy(p.splash->SawiraLib()->FPath, keepPagesIn,
@@ -304,14 +317,18 @@ int main(int argc, char** argv) {
 
     const QString self = QString::fromLocal8Bit(argv[0]);
     const fs::path keptPages = root / "kept";
-    std::vector<double> bare, bareLogin, program;
+    std::vector<double> bare, bareLogin, program, programUsable;
     if (memoryOnly) // one start, for the copy of the login page
         runChild(self, {"--program", QString::fromStdString((root / "p").string()),
                         QString::fromStdString(keptPages.string())});
     for (int i = 0; i < rounds && !memoryOnly; ++i) {
-        program.push_back(
-            runChild(self, {"--program", QString::fromStdString((root / "p").string()),
-                            QString::fromStdString(keptPages.string())}));
+        const QStringList times =
+            QString::fromStdString(
+                childOutput(self, {"--program", QString::fromStdString((root / "p").string()),
+                                   QString::fromStdString(keptPages.string())}))
+                .split(' ');
+        program.push_back(times.value(0).toDouble());
+        programUsable.push_back(times.value(1).toDouble());
         bare.push_back(runChild(self, {"--bare", QString::fromStdString(barePage)}));
         bareLogin.push_back(runChild(
             self, {"--bare", QString::fromStdString((keptPages / "login.html").string())}));
@@ -324,6 +341,8 @@ int main(int argc, char** argv) {
                     median(bareLogin), spreadOf(bareLogin).low, spreadOf(bareLogin).high,
                     spreadOf(program).low, spreadOf(program).high,
                     median(program) / median(bareLogin));
+        std::printf("startup  the program's login page usable (its bridge there) %.0f ms\n",
+                    median(programUsable));
         std::fflush(stdout);
     }
 
