@@ -15,9 +15,9 @@
 namespace sumberlaras {
 
 BookOpening::BookOpening(ReaderDeps& deps, ReaderShelf& shelf, ReturnDesk& desk,
-                         PrepareTab prepareTab, PreviewPage previewPage)
+                         PrepareTab prepareTab, FinishTab finishTab, PreviewPage previewPage)
     : d_(deps), shelf_(shelf), desk_(desk), prepareTab_(std::move(prepareTab)),
-      previewPage_(std::move(previewPage)) {}
+      finishTab_(std::move(finishTab)), previewPage_(std::move(previewPage)) {}
 
 BookOpening::~BookOpening() = default;
 
@@ -136,9 +136,20 @@ void BookOpening::ReadPermissionRequestTerminated(const std::string& id,
         shelf_.readDict.erase(id);
         --d_.globals.readCount;
         desk_.returnUnopenedLoan(book.id_baca, book.id, book.judul);
+        openingEnded();
+        d_.links.showDetailAgain();
+        return;
     }
-    openingEnded();
-    d_.links.showDetailAgain();
+    // The page is on screen; the rest waits for the next turn of the event loop.
+    std::weak_ptr<int> alive = alive_;
+    d_.tasks.post([this, alive, tab] {
+        if (alive.expired() || d_.globals.RequestCancelled)
+            return;
+        if (finishTab_)
+            finishTab_(tab);
+        openingEnded();
+        d_.links.showDetailAgain();
+    });
 }
 
 } // namespace sumberlaras

@@ -126,7 +126,7 @@ ReaderFace::ReaderFace(ReaderDeps deps, QWidget* parent)
                reader::AnnotationFetch fetch) {
             return streamProcess(std::move(view), book, tab, fetch);
         },
-        [this](TPdfControl& view) { previewFirstPage(view); });
+        [this](int tab) { finishTab(tab); }, [this](TPdfControl& view) { previewFirstPage(view); });
 }
 
 ReaderFace::~ReaderFace() {

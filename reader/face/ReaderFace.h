@@ -98,9 +98,11 @@ private:
     void PDFViewKeyUp(TPdfControl* sender, int& key, unsigned shift);
 
     // A book's tab: prepared from its page view, its two one-second timers
-    // and the status report, and freed at the return.
+    // and the status report, and freed at the return. Its page is painted at
+    // once; the toolbar's modes, the outline and the focus follow in finishTab.
     bool streamProcess(std::unique_ptr<TPdfControl> view, const reader::TDetailBook& book, int tab,
                        reader::AnnotationFetch fetch);
+    void finishTab(int tab);
     // The page a book opens on, rendered before its tab is prepared.
     void previewFirstPage(TPdfControl& view);
     void startTimer(Ticker& timer, const std::string& name);

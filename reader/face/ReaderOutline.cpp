@@ -42,6 +42,12 @@ void ReaderOutline::place() {
     panel_.setVisible(shown() && shelf_.activeView() != nullptr);
 }
 
+void ReaderOutline::bookShowing(int tab) {
+    if (tab == shelf_.activeIndex())
+        panel_.showBook(nullptr, nullptr, 0);
+    place();
+}
+
 void ReaderOutline::bookOpened(int tab) {
     ReaderTab& t = shelf_.tabs[tab];
     if (!t.view)

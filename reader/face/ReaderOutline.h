@@ -20,6 +20,9 @@ public:
     ReaderOutline(ReaderShelf& shelf, ReaderPreferences& preferences, OutlinePanel& panel,
                   QToolButton& button, std::function<void(const std::string&)> notice);
 
+    // The book in `tab` is shown before its outline is read: the panel takes
+    // its place beside it, empty until bookOpened and tabShown.
+    void bookShowing(int tab);
     // The book in `tab` is ready: its outline is read.
     void bookOpened(int tab);
     // `tab` is in front: its outline is shown.

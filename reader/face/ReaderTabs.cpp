@@ -89,8 +89,9 @@ bool ReaderFace::streamProcess(std::unique_ptr<TPdfControl> view, const reader::
         const reader::StartPage start =
             reader::chooseStartPage(book.page_index, g.PageToJump, resume);
         t.view->setPageIndex(start.pageIndex);
-        toolbar_->edPage->setText(QString::fromStdString(
-            reader::pageDisplayText(t.view->PageIndex(), book.halaman_total)));
+        const std::string shownPage =
+            reader::pageDisplayText(t.view->PageIndex(), book.halaman_total);
+        toolbar_->edPage->setText(QString::fromStdString(shownPage));
         std::string searchKeyWord;
         if (start.searchJump) {
             toolbar_->edSearch->setText(QString::fromStdString(g.KalimatPencarian));
@@ -101,7 +102,7 @@ bool ReaderFace::streamProcess(std::unique_ptr<TPdfControl> view, const reader::
         }
 
         reader::TReaderSettings s;
-        s.CurrentPage = toolbar_->edPage->text().toStdString();
+        s.CurrentPage = shownPage;
         s.CurrentZoomIndex = 2;
         s.CurrentAnnotViewState = toolbar_->AnnotView->isChecked();
         s.CurrentSearchKeyWord = searchKeyWord;
@@ -120,13 +121,34 @@ bool ReaderFace::streamProcess(std::unique_ptr<TPdfControl> view, const reader::
         record.IdBaca = book.id_baca;
         record.Member = d_.service.memberId();
 
+        // The stored marks are drawn with the first frame.
         reader::StoredAnnotation stored =
             reader::takeStoredAnnotation(d_.service.dataFolder(), book.id, fetch);
         record.AnnotationObject = std::move(stored.document);
         record.KeepStoredAnnotation = stored.unreadable;
         namePage(t);
         annotations_->attach(*t.view, name);
+        outline_->bookShowing(tab);
+        prepared = true;
+    } catch (const std::exception& e) {
+        if (!prepared)
+            closeTab(tab, false);
+        d_.dialogs.error(std::string("Error Exception #1287 : ") + e.what());
+    }
+    d_.links.bringReaderToFront();
+    // The page is on screen before the rest of the face is set up (finishTab).
+    if (prepared)
+        t.view->repaint();
+    return prepared;
+}
 
+void ReaderFace::finishTab(int tab) {
+    ReaderTab& t = shelf_.tabs[tab];
+    const reader::TReaderSettings* s = shelf_.settingsOfTab(tab);
+    if (!t.view || !s)
+        return; // gone back meanwhile
+    try {
+        auto& g = d_.globals;
         if (g.ReadFromSearch) {
             g.ReadFromSearch = false;
             d_.links.showBehindReader(kChromiumSearch);
@@ -135,20 +157,17 @@ bool ReaderFace::streamProcess(std::unique_ptr<TPdfControl> view, const reader::
             g.ReadFromChart = false;
             d_.links.showBehindReader(kChromiumCharts);
         }
-        toolbar_->showToolStates(record);
         outline_->bookOpened(tab);
-        outline_->tabShown(tab);
-        t.view->setFocus();
-        prepared = true;
-        if (stored.unreadable)
-            d_.dialogs.warning("Error Exception #1287 : Anotasi tersimpan tidak dapat dibaca");
+        if (tab == shelf_.activeIndex()) {
+            toolbar_->showToolStates(*s);
+            outline_->tabShown(tab);
+            t.view->setFocus();
+        }
     } catch (const std::exception& e) {
-        if (!prepared)
-            closeTab(tab, false);
         d_.dialogs.error(std::string("Error Exception #1287 : ") + e.what());
     }
-    d_.links.bringReaderToFront();
-    return prepared;
+    if (s->KeepStoredAnnotation)
+        d_.dialogs.warning("Error Exception #1287 : Anotasi tersimpan tidak dapat dibaca");
 }
 
 void ReaderFace::startTimer(Ticker& timer, const std::string& name) {
