@@ -17,7 +17,16 @@ TPdfDocument::~TPdfDocument() {
 
 void TPdfDocument::LoadFromMemory(std::vector<uint8_t> bytes, const std::string& password) {
     Close();
-    auto doc = std::make_shared<pdfium::DocumentHandle>(std::move(bytes), password);
+    adopt(std::make_shared<pdfium::DocumentHandle>(std::move(bytes), password));
+}
+
+void TPdfDocument::LoadFromMemory(std::shared_ptr<const std::string> bytes,
+                                  const std::string& password) {
+    Close();
+    adopt(std::make_shared<pdfium::DocumentHandle>(std::move(bytes), password));
+}
+
+void TPdfDocument::adopt(std::shared_ptr<pdfium::DocumentHandle> doc) {
     Lock lock(mutex());
     const int count = std::max(0, pdfium::api().FPDF_GetPageCount(doc->get()));
     doc_ = std::move(doc);

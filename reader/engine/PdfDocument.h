@@ -23,6 +23,8 @@ public:
 
     // Closes any open document first. Throws EPdfError with the text of PDFium's error.
     void LoadFromMemory(std::vector<uint8_t> bytes, const std::string& password = {});
+    // The same from bytes it shares with their owner, without a copy.
+    void LoadFromMemory(std::shared_ptr<const std::string> bytes, const std::string& password = {});
     void Close();
     bool Active() const;
 
@@ -37,6 +39,8 @@ public:
     std::shared_ptr<const TPdfTextReader> TextReader() const;
 
 private:
+    void adopt(std::shared_ptr<pdfium::DocumentHandle> doc);
+
     std::shared_ptr<pdfium::DocumentHandle> doc_;
     std::vector<std::shared_ptr<TPdfPage>> pages_;
 };

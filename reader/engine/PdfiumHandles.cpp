@@ -8,10 +8,21 @@ namespace sumberlaras::pdfium {
 
 DocumentHandle::DocumentHandle(std::vector<uint8_t> bytes, const std::string& password)
     : bytes_(std::move(bytes)) {
+    open(bytes_.data(), bytes_.size(), password);
+}
+
+DocumentHandle::DocumentHandle(std::shared_ptr<const std::string> bytes,
+                               const std::string& password)
+    : shared_(std::move(bytes)) {
+    if (!shared_)
+        throw EPdfError::fromCode(static_cast<unsigned long>(TPdfErrorCode::Format));
+    open(shared_->data(), shared_->size(), password);
+}
+
+void DocumentHandle::open(const void* data, size_t size, const std::string& password) {
     const Api& a = api();
     Lock lock(mutex());
-    doc_ = a.FPDF_LoadMemDocument64(bytes_.data(), bytes_.size(),
-                                    password.empty() ? nullptr : password.c_str());
+    doc_ = a.FPDF_LoadMemDocument64(data, size, password.empty() ? nullptr : password.c_str());
     if (!doc_)
         throw EPdfError::fromCode(a.FPDF_GetLastError());
 }

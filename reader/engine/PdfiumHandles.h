@@ -16,13 +16,19 @@ class DocumentHandle {
 public:
     // Opens from bytes it keeps; throws EPdfError with PDFium's last error.
     DocumentHandle(std::vector<uint8_t> bytes, const std::string& password);
+    // Opens from bytes it shares with their owner, which nobody changes: no copy
+    // of a book is made to read it.
+    DocumentHandle(std::shared_ptr<const std::string> bytes, const std::string& password);
     ~DocumentHandle();
     DocumentHandle(const DocumentHandle&) = delete;
     DocumentHandle& operator=(const DocumentHandle&) = delete;
     FPDF_DOCUMENT get() const { return doc_; }
 
 private:
+    void open(const void* data, size_t size, const std::string& password);
+
     std::vector<uint8_t> bytes_;
+    std::shared_ptr<const std::string> shared_;
     FPDF_DOCUMENT doc_ = nullptr;
 };
 

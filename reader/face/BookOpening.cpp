@@ -4,8 +4,6 @@
 #include <array>
 #include <stdexcept>
 
-#include <QBuffer>
-
 #include "reader/face/ReaderShelf.h"
 #include "reader/face/ReturnDesk.h"
 #include "reader/session/Documents.h"
@@ -29,11 +27,7 @@ void BookOpening::openBook(std::shared_ptr<const std::string> document, JsonPtr 
         if (!TempStream)
             throw std::runtime_error("Dokumen buku kosong");
         view = std::make_unique<TPdfControl>();
-        QByteArray bytes =
-            QByteArray::fromRawData(TempStream->data(), static_cast<qsizetype>(TempStream->size()));
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        view->LoadFromStream(buffer);
+        view->LoadFromMemory(TempStream);
     } catch (const std::exception& e) {
         TempStream.reset();
         openingEnded();
@@ -41,7 +35,7 @@ void BookOpening::openBook(std::shared_ptr<const std::string> document, JsonPtr 
         d_.links.showDetailAgain();
         return;
     }
-    // The view keeps its own copy in memory.
+    // The view holds the downloaded bytes from here, the only copy in memory.
     TempStream.reset();
     startReadPermission(std::move(view), std::move(detail));
     // The loan and the annotation copy are asked for on a worker; meanwhile this thread

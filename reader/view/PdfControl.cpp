@@ -56,6 +56,19 @@ void TPdfControl::LoadFromStream(QIODevice& Stream, const QString& Password) {
         return;
     document_->LoadFromMemory(std::vector<uint8_t>(content.begin(), content.end()),
                               Password.toStdString());
+    documentLoaded();
+}
+
+void TPdfControl::LoadFromMemory(std::shared_ptr<const std::string> Bytes,
+                                 const QString& Password) {
+    Close();
+    if (!Bytes || Bytes->empty())
+        return;
+    document_->LoadFromMemory(std::move(Bytes), Password.toStdString());
+    documentLoaded();
+}
+
+void TPdfControl::documentLoaded() {
     pageIndex_ = 0;
     horzPos_ = vertPos_ = 0;
     relayout();

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QIODevice;
@@ -41,6 +42,9 @@ public:
     // Closes any document and opens the whole content of the stream, kept in memory.
     // An empty stream opens nothing. Throws EPdfError with the text of PDFium's error.
     void LoadFromStream(QIODevice& Stream, const QString& Password = {});
+    // Opens the bytes as they are, shared and never copied: a downloaded book is
+    // held once. Empty bytes open nothing.
+    void LoadFromMemory(std::shared_ptr<const std::string> Bytes, const QString& Password = {});
     // Reads the file into memory and opens it the same way.
     void LoadFromFile(const QString& Path, const QString& Password = {});
     void Close();
@@ -211,6 +215,7 @@ private:
     // Another page is shown: a listening screen reader is told its text.
     void pageTextChanged();
 
+    void documentLoaded();
     void changePage(int index, ShowFrom from);
     void relayout();
     void placeScrollBars();

@@ -1,5 +1,10 @@
 #include "tests/reader/engine/BookFixture.h"
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
 namespace sumberlaras {
 namespace {
 
@@ -21,18 +26,27 @@ TEST(DocumentErrors, NamePdfiumsError) {
         {"password", testing::passwordProtectedPdf(), "Password required oder invalid password"},
         {"unknown security", testing::unknownSecurityPdf(), "Security schema is not support"},
     };
-    for (const BadDocumentCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        TPdfDocument doc;
-        try {
-            doc.LoadFromMemory(bytesOf(c.bytes));
-            ADD_FAILURE() << "opened";
-        } catch (const EPdfError& e) {
-            EXPECT_STREQ(e.what(), c.text);
+    // Bytes the document keeps, and bytes it shares with their owner.
+    const std::pair<const char*, std::function<void(TPdfDocument&, const QByteArray&)>> loads[] = {
+        {"kept", [](TPdfDocument& doc, const QByteArray& b) { doc.LoadFromMemory(bytesOf(b)); }},
+        {"shared",
+         [](TPdfDocument& doc, const QByteArray& b) {
+             doc.LoadFromMemory(std::make_shared<const std::string>(b.toStdString()));
+         }},
+    };
+    for (const auto& [way, load] : loads)
+        for (const BadDocumentCase& c : cases) {
+            SCOPED_TRACE(std::string(way) + ", " + c.name);
+            TPdfDocument doc;
+            try {
+                load(doc, c.bytes);
+                ADD_FAILURE() << "opened";
+            } catch (const EPdfError& e) {
+                EXPECT_STREQ(e.what(), c.text);
+            }
+            EXPECT_FALSE(doc.Active());
+            EXPECT_EQ(doc.PageCount(), 0);
         }
-        EXPECT_FALSE(doc.Active());
-        EXPECT_EQ(doc.PageCount(), 0);
-    }
 }
 
 TEST(DocumentErrors, EveryCodeHasItsText) {

@@ -7,11 +7,15 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <string>
 #include <thread>
+#include <utility>
 
 namespace sumberlaras {
 namespace {
 
+using testing::bookPdf;
 using testing::ControlTest;
 using Mode = TPdfControlScaleMode;
 
@@ -30,13 +34,37 @@ TEST_F(ControlTest, LoadingShowsTheFirstPageWithOneEvent) {
 }
 
 TEST_F(ControlTest, EmptyStreamOpensNothingAndRaisesNothing) {
-    view.setPageIndex(2);
+    const std::pair<const char*, std::function<void()>> empties[] = {
+        {"stream", [&] { load(QByteArray()); }},
+        {"shared", [&] { view.LoadFromMemory(std::make_shared<const std::string>()); }},
+        {"none", [&] { view.LoadFromMemory(nullptr); }},
+    };
+    for (const auto& [name, loadEmpty] : empties) {
+        SCOPED_TRACE(name);
+        load(bookPdf());
+        view.setPageIndex(2);
+        pageChanges = 0;
+        EXPECT_NO_THROW(loadEmpty());
+        EXPECT_EQ(view.PageCount(), 0);
+        EXPECT_EQ(view.PageIndex(), 0);
+        EXPECT_EQ(view.CurrentPage(), nullptr);
+        EXPECT_EQ(pageChanges, 0);
+    }
+}
+
+TEST_F(ControlTest, SharedBytesAreHeldUntilTheDocumentCloses) {
+    auto bytes = std::make_shared<const std::string>(bookPdf().toStdString());
+    const std::weak_ptr<const std::string> held = bytes;
     pageChanges = 0;
-    EXPECT_NO_THROW(load(QByteArray()));
-    EXPECT_EQ(view.PageCount(), 0);
-    EXPECT_EQ(view.PageIndex(), 0);
-    EXPECT_EQ(view.CurrentPage(), nullptr);
-    EXPECT_EQ(pageChanges, 0);
+    view.LoadFromMemory(std::move(bytes));
+    EXPECT_EQ(pageChanges, 1);
+    EXPECT_EQ(view.PageCount(), 3);
+    // The downloader's pointer is gone; the view still reads the same bytes.
+    ASSERT_FALSE(held.expired());
+    view.setPageIndex(2);
+    EXPECT_TRUE(view.PageReadingText().text.starts_with(u"Ekonomi rakyat dan baca"));
+    view.Close();
+    EXPECT_TRUE(held.expired());
 }
 
 TEST_F(ControlTest, PageIndexIsClampedAndOnlyChangesRaiseEvents) {
