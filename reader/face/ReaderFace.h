@@ -99,7 +99,8 @@ private:
 
     // A book's tab: prepared from its page view, its two one-second timers
     // and the status report, and freed at the return. Its page is painted at
-    // once; the toolbar's modes, the outline and the focus follow in finishTab.
+    // once; the toolbar's modes, the page's spoken name, the outline and the
+    // focus follow in finishTab.
     bool streamProcess(std::unique_ptr<TPdfControl> view, const reader::TDetailBook& book, int tab,
                        reader::AnnotationFetch fetch);
     void finishTab(int tab);

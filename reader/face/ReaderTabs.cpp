@@ -126,7 +126,6 @@ bool ReaderFace::streamProcess(std::unique_ptr<TPdfControl> view, const reader::
             reader::takeStoredAnnotation(d_.service.dataFolder(), book.id, fetch);
         record.AnnotationObject = std::move(stored.document);
         record.KeepStoredAnnotation = stored.unreadable;
-        namePage(t);
         annotations_->attach(*t.view, name);
         outline_->bookShowing(tab);
         prepared = true;
@@ -157,6 +156,9 @@ void ReaderFace::finishTab(int tab) {
             g.ReadFromChart = false;
             d_.links.showBehindReader(kChromiumCharts);
         }
+        // Its spoken name reads the page's text, as long as a render on a
+        // dense page: after the first frame, before the focus arrives.
+        namePage(t);
         outline_->bookOpened(tab);
         if (tab == shelf_.activeIndex()) {
             toolbar_->showToolStates(*s);
