@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
@@ -366,8 +365,14 @@ bool TFormMain::FormShow() {
             pages_->renderLoginHtmlFile(view(bridge::Chromium1));
         else
             env_.dialogs.error("Error : " + msgOf(client));
-        // The reader is made while the login page loads, off the way to it.
-        QTimer::singleShot(0, this, [this] {
+        // The reader is made once the login page is up, off the way to it: the page's
+        // loading runs on this thread too.
+        QWebEnginePage* page = webView(bridge::Chromium1)->page();
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(page, &QWebEnginePage::loadFinished, this, [this, page, once] {
+            if (page->url().fileName() != QLatin1String("login.html"))
+                return; // the waiting page, cut short
+            disconnect(*once);
             if (!closing_)
                 reader();
         });
