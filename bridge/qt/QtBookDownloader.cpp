@@ -6,7 +6,6 @@
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QSslCertificate>
-#include <QSslConfiguration>
 
 #include "base/LogCategories.h"
 
@@ -47,9 +46,11 @@ void QtBookDownloader::get(const std::string& url, Handlers handlers) {
     QNetworkRequest request(target);
     request.setTransferTimeout(60000);
     if (!caFile_.empty()) {
-        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.addCaCertificates(QSslCertificate::fromPath(QString::fromStdString(caFile_)));
-        request.setSslConfiguration(ssl);
+        if (!ssl_) {
+            ssl_ = QSslConfiguration::defaultConfiguration();
+            ssl_->addCaCertificates(QSslCertificate::fromPath(QString::fromStdString(caFile_)));
+        }
+        request.setSslConfiguration(*ssl_);
     }
     auto timer = std::make_shared<QElapsedTimer>();
     timer->start();

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QSslConfiguration>
 
 #include "bridge/CatalogueSeams.h"
 
@@ -25,6 +28,9 @@ public:
 private:
     QNetworkAccessManager manager_;
     std::string caFile_;
+    // Read from `caFile_` at the first download and kept: one configuration lets the
+    // manager use its open connection again.
+    std::optional<QSslConfiguration> ssl_;
     qint64 maxBytes_;
 };
 
