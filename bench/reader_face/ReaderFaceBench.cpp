@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QWebEngineView>
 
+#include "base/LargeBlocks.h"
 #include "bench/support/BenchLoop.h"
 #include "bench/support/BookLikePdf.h"
 #include "bench/support/ProcessMemory.h"
@@ -535,7 +536,8 @@ int measure(Program& p, int rounds, int idleSeconds, const std::vector<Footprint
 } // namespace
 
 int main(int argc, char** argv) {
-    // The program's own flags, for the bare views too.
+    // The program's own allocator setting and flags, for the bare views too.
+    allocateLargeBlocksApart();
     bridge::applyEngineFlags();
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
