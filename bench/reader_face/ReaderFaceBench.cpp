@@ -232,6 +232,10 @@ struct Program {
 
     // The detail page of book `id` loaded afresh in Chromium3, its read button ready.
     bool showDetail(const std::string& id) {
+        // A page asked for while the catalogue still runs a task (the detail page shown
+        // again behind a book just opened or returned) would be refused.
+        bridge::Catalogue& c = main->catalogue();
+        spinUntil([&] { return !c.FTaskControl && !c.isOpeningBook; });
         web(bridge::Chromium3)->setUrl(QUrl("about:blank"));
         spinUntil([&] { return web(bridge::Chromium3)->url().toString() == "about:blank"; });
         js(bridge::Chromium1, QString::fromStdString("app.detail('" + id + "')"));
