@@ -232,6 +232,17 @@ TEST_F(ReaderWorkKept, ClosingKeepsWhatWaitsAndTheNextRunSendsIt) {
 
     main.reset();
     delete splash.data();
+
+    // A run closed before its login page has come up knows of them too.
+    ASSERT_TRUE(startProgram());
+    dialogs.clear();
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{"1 pengembalian buku belum terkirim. Semuanya disimpan dan "
+                                       "akan dikirim saat Anda masuk lagi."});
+    main.reset();
+    delete splash.data();
+
     standin.clearLog();
     signedIn();
     ASSERT_TRUE(waitForCalls("/api/wl/copyText", 1));
