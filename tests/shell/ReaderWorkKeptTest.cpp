@@ -222,9 +222,10 @@ TEST_F(ReaderWorkKept, ClosingKeepsWhatWaitsAndTheNextRunSendsIt) {
     ASSERT_TRUE(firstTryFailed());
     dialogs.clear();
     EXPECT_TRUE(main->close());
-    EXPECT_EQ(dialogs.texts(),
-              std::vector<std::string>{"1 pengembalian buku belum terkirim. Semuanya disimpan dan "
-                                       "akan dikirim saat Anda masuk lagi."});
+    const std::vector<std::string> waiting{
+        "1 pengembalian buku belum terkirim. Semuanya disimpan dan akan dikirim saat Anda masuk "
+        "lagi."};
+    EXPECT_EQ(dialogs.texts(), waiting);
     const fs::path folder = journalFolder();
     EXPECT_EQ(fs::status(folder).permissions() & fs::perms::mask, fs::perms::owner_all);
     EXPECT_EQ(fs::status(folder / "journal.json").permissions() & fs::perms::mask,
@@ -237,9 +238,7 @@ TEST_F(ReaderWorkKept, ClosingKeepsWhatWaitsAndTheNextRunSendsIt) {
     ASSERT_TRUE(startProgram());
     dialogs.clear();
     EXPECT_TRUE(main->close());
-    EXPECT_EQ(dialogs.texts(),
-              std::vector<std::string>{"1 pengembalian buku belum terkirim. Semuanya disimpan dan "
-                                       "akan dikirim saat Anda masuk lagi."});
+    EXPECT_EQ(dialogs.texts(), waiting);
     main.reset();
     delete splash.data();
 
