@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,8 @@ using sumberlaras::testing::TempFolder;
 using sumberlaras::testing::writeFile;
 
 // Answers from its members and records every request, in order, as
-// "operation arguments...".
+// "operation arguments...". Requests come from the tasks' threads, several at
+// once (a return still being sent while the next book asks for its loan).
 class FakeLoanService : public LoanService {
 public:
     explicit FakeLoanService(std::string folder) : folder_(std::move(folder)) {}
@@ -40,31 +42,26 @@ public:
     std::string memberId() const override { return member; }
     JsonSlot& readPermissionSlot() override { return slot; }
     Json ReadPermissionRequest(const std::string& id_konten) override {
-        calls.push_back("permission " + id_konten);
-        return permissionAnswer;
+        return record("permission " + id_konten, permissionAnswer);
     }
     Json DownloadAnnotationRequest(const std::string& file_anotasi) override {
-        calls.push_back("download " + file_anotasi);
+        const Json answer = record("download " + file_anotasi, downloadAnswer);
         if (downloadedText)
             writeFile(std::filesystem::path(folder_) / "tempAnnot.json", *downloadedText);
-        return downloadAnswer;
+        return answer;
     }
     Json UpdateReadStatusRequest(const std::string& id_baca, const std::string& status) override {
-        calls.push_back("status " + id_baca + " " + status);
-        return {{"code", "200"}};
+        return record("status " + id_baca + " " + status, {{"code", "200"}});
     }
     Json BookReturnRequest(const std::string& id_baca, const std::string& id_konten,
                            const std::string& page_index) override {
-        calls.push_back("return " + id_baca + " " + id_konten + " " + page_index);
-        return returnAnswer;
+        return record("return " + id_baca + " " + id_konten + " " + page_index, returnAnswer);
     }
     Json SaveAnnotationRequest(const std::string& JSONString) override {
-        calls.push_back("annotation " + JSONString);
-        return saveAnnotationAnswer;
+        return record("annotation " + JSONString, saveAnnotationAnswer);
     }
     Json SaveCopyText(const std::string& JSonString) override {
-        calls.push_back("copy " + JSonString);
-        return saveCopyAnswer;
+        return record("copy " + JSonString, saveCopyAnswer);
     }
 
     EntryAnswer SendOutboxEntry(const OutboxEntry& entry) override {
@@ -88,7 +85,15 @@ public:
     }
 
 private:
+    // The request noted, and its answer read, under one lock.
+    Json record(std::string call, const Json& answer) {
+        std::lock_guard lock(mutex_);
+        calls.push_back(std::move(call));
+        return answer;
+    }
+
     std::string folder_;
+    std::mutex mutex_;
 };
 
 } // namespace sumberlaras::reader::testing
