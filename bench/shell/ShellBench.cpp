@@ -151,6 +151,12 @@ struct Program {
         delete splash.data();
     }
     QWebEngineView* web(bridge::ViewId id) { return main->webView(id); }
+    // A copy of the data folder as it stands: its pages and assets.
+    void keepDataFolder(const std::string& to) {
+        std::error_code ec;
+        std::filesystem::copy(splash->SawiraLib()->FPath, to,
+                              std::filesystem::copy_options::recursive, ec);
+    }
 
     bool signIn() {
         if (!spinUntil([&] { return pageReady(web(bridge::Chromium1), "login.html"); }))
@@ -219,11 +225,8 @@ int programMemory(const std::string& dataRoot, bool touring) {
     printSettledFootprint();
     // With SHELL_BENCH_PAGES set, the data folder as it stands is copied there, for
     // loading its pages in a bare view to see what each piece costs.
-    if (const QByteArray keep = qgetenv("SHELL_BENCH_PAGES"); !keep.isEmpty()) {
-        std::error_code ec;
-        std::filesystem::copy(p.splash->SawiraLib()->FPath, keep.toStdString(),
-                              std::filesystem::copy_options::recursive, ec);
-    }
+    if (const QByteArray keep = qgetenv("SHELL_BENCH_PAGES"); !keep.isEmpty())
+        p.keepDataFolder(keep.toStdString());
     return 0;
 }
 
@@ -251,8 +254,7 @@ int programStartup(const std::string& dataRoot, const std::string& keepPagesIn) 
     std::printf("%.1f %.1f\n", ms(shown.value_or(usable)), ms(usable));
     std::error_code ec;
     if (!std::filesystem::exists(keepPagesIn, ec))
-        std::filesystem::copy(p.splash->SawiraLib()->FPath, keepPagesIn,
-                              std::filesystem::copy_options::recursive, ec);
+        p.keepDataFolder(keepPagesIn);
     return 0;
 }
 

@@ -24,7 +24,9 @@ bool isSpace(char16_t c) {
     }
 }
 
-bool endsSentence(char16_t c) {
+// Where the voice pauses as at a sentence's end: the reading text's sentence
+// ends, and ";" too.
+bool pausesSpeech(char16_t c) {
     switch (c) {
     case u'.':
     case u'!':
@@ -134,7 +136,7 @@ SpokenText spokenText(const std::u16string& text, int offset, const std::u16stri
                 // After a sentence's end speech-dispatcher puts a mark of its
                 // own, and espeak-ng then drops the next one: a no-break
                 // space there keeps it from doing so.
-                if (endsSentence(text[static_cast<std::size_t>(spoken.words[w - 1].end - 1)]))
+                if (pausesSpeech(text[static_cast<std::size_t>(spoken.words[w - 1].end - 1)]))
                     spoken.ssml += "&#160;";
                 spoken.ssml += paragraph ? "\n" : " ";
             }
